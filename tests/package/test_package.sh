@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
-# The Debian package as a user meets it.
-#   test_package.sh build    BUILD_DIR          make the .deb with CPack
-#   test_package.sh contents BUILD_DIR VERSION  computed depends, files, version
-#   test_package.sh install  BUILD_DIR          install, start on Xvfb, Escape, remove
+# SPDX-FileCopyrightText: 2026 The Tonmira developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# The Debian package as a user, and Debian, meet it.
+#   test_package.sh build        OUT_DIR                    make the .deb (scripts/package)
+#   test_package.sh contents     OUT_DIR VERSION            version, dependencies, files
+#   test_package.sh lintian      OUT_DIR                    lintian, pedantic, finds nothing
+#   test_package.sh hardening    OUT_DIR BINARY             the packaged and the built binary
+#   test_package.sh reproducible OUT_DIR OTHER_DIR          a second build gives the same bytes
+#   test_package.sh install      OUT_DIR                    install, start, Escape, remove
+#   test_package.sh metainfo     METAINFO_FILE              AppStream, pedantic
 # Exit 77 means skipped (CTest's SKIP_RETURN_CODE).
-# Installing and removing wait for the package system's lock, should apt or
-# dpkg be busy elsewhere, rather than fail.
 set -euo pipefail
 
 command=$1
-build=$2
-deb_glob="$build/tonmira_*.deb"
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "SKIP: $*"; exit 77; }
 
 the_deb() {
-    local debs=($deb_glob)
-    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package in $build, found: ${debs[*]}"
+    local debs=("$1"/tonmira_*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package in $1, found: ${debs[*]}"
     echo "${debs[0]}"
 }
 
@@ -26,21 +32,37 @@ shipped_files() {
     dpkg-deb --fsys-tarfile "$1" | tar -t | grep -v '/$' | sed 's|^\./|/|'
 }
 
+# The binary as the package ships it, unpacked into a temporary folder.
+unpacked_binary() {
+    unpacked=$(mktemp -d)
+    dpkg-deb -x "$1" "$unpacked"
+}
+
+# hardening-check on one binary. Full RELRO, immediate binding, PIE and the
+# stack protector are required. Fortify is required as far as it can go: its
+# line may say that the binary calls only libc functions that have no checked
+# form; that it was compiled with -D_FORTIFY_SOURCE=2 is checked apart.
+# Control-flow protection is not among Debian 12's amd64 flags.
+check_hardening() {
+    local report
+    report=$(hardening-check --nocfprotection --nofortify "$1") || { echo "$report"; fail "$1 is not hardened"; }
+    echo "$report"
+    grep -Eq 'Fortify Source functions: (yes|no, only unprotected functions found!)( \(ignored\))?$' <<<"$report" \
+        || fail "fortified functions are missing from $1"
+}
+
 case "$command" in
 build)
-    rm -f $deb_glob
-    (cd "$build" && cpack -G DEB)
-    deb=$(the_deb)
-    echo "built $deb"
+    "$root/scripts/package" "$2"
     ;;
 
 contents)
+    deb=$(the_deb "$2")
     version=$3
-    deb=$(the_deb)
     dpkg-deb --info "$deb"
     field() { dpkg-deb --field "$deb" "$1"; }
     [ "$(field Package)" = tonmira ] || fail "package name"
-    [ "$(field Version)" = "$version" ] || fail "version $(field Version), the project says $version"
+    [ "$(field Version)" = "$version" ] || fail "the package says version $(field Version), the program $version"
     for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
         field Depends | grep -Eq "(^|, )${library//+/\\+} \(>= [^)]+\)" || fail "Depends lacks a computed $library"
     done
@@ -51,9 +73,45 @@ contents)
     for file in /usr/bin/tonmira \
         /usr/share/applications/example.tonmira.Tonmira.desktop \
         /usr/share/metainfo/example.tonmira.Tonmira.metainfo.xml \
-        /usr/share/icons/hicolor/scalable/apps/example.tonmira.Tonmira.svg; do
+        /usr/share/icons/hicolor/scalable/apps/example.tonmira.Tonmira.svg \
+        /usr/share/man/man1/tonmira.1.gz /usr/share/man/zh_CN/man1/tonmira.1.gz \
+        /usr/share/doc/tonmira/copyright /usr/share/doc/tonmira/changelog.gz; do
         grep -qx "$file" <<<"$files" || fail "$file is not in the package"
     done
+    # The copyright file names the licences of REUSE's LICENSES/, no other.
+    deb_licences=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tonmira/copyright \
+        | sed -n 's/^License: //p' | sort -u)
+    reuse_licences=$(cd "$root/LICENSES" && ls | sed 's/\.txt$//' | sort -u)
+    [ "$deb_licences" = "$reuse_licences" ] || fail "copyright names '$deb_licences', LICENSES/ holds '$reuse_licences'"
+    ;;
+
+lintian)
+    deb=$(the_deb "$2")
+    # Every tag counts, down to pedantic ones; overrides shipped in the
+    # package, each with its reason, are shown too.
+    lintian --display-experimental --display-info --pedantic --show-overrides --info \
+        --fail-on error,warning,info,pedantic,experimental "$deb"
+    echo "lintian: nothing to report"
+    ;;
+
+hardening)
+    unpacked_binary "$(the_deb "$2")"
+    trap 'rm -rf "$unpacked"' EXIT
+    check_hardening "$unpacked/usr/bin/tonmira"
+    check_hardening "$3"
+    # Every compile line of the build that made BINARY fortifies.
+    commands="$(dirname "$3")/compile_commands.json"
+    unfortified=$(grep '"command"' "$commands" | grep -v -- '-D_FORTIFY_SOURCE=2' || true)
+    [ -z "$unfortified" ] || fail "compiled without -D_FORTIFY_SOURCE=2: $unfortified"
+    ;;
+
+reproducible)
+    first=$(the_deb "$2")
+    # Another folder, another time zone, another umask, later: the same bytes.
+    TZ=Pacific/Kiritimati bash -c 'umask 0002 && exec "$0" "$1"' "$root/scripts/package" "$3"
+    second=$(the_deb "$3")
+    sha256sum "$first" "$second"
+    cmp "$first" "$second" || fail "two builds of the same sources differ"
     ;;
 
 install)
@@ -61,17 +119,19 @@ install)
     if dpkg-query -W -f='${Status}' tonmira 2>/dev/null | grep -q 'install ok installed'; then
         skip "a tonmira package is already installed here; not touching it"
     fi
-    deb=$(the_deb)
+    deb=$(the_deb "$2")
     files=$(shipped_files "$deb")
+    # Installing and removing wait for the package system's lock, should apt
+    # or dpkg be busy elsewhere, rather than fail.
     apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=600 "$@"; }
     trap 'apt_get purge tonmira >/dev/null 2>&1 || true' EXIT
-
     apt_get install --no-install-recommends "$deb"
     [ -x /usr/bin/tonmira ] || fail "/usr/bin/tonmira missing after install"
+    check_hardening /usr/bin/tonmira
 
     status=0
-    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$(dirname "$0")/../desktop-session" \
-        "$(dirname "$0")/../start_and_escape.sh" /usr/bin/tonmira || status=$?
+    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$here/../desktop-session" "$here/../start_and_escape.sh" /usr/bin/tonmira \
+        || status=$?
     [ "$status" -eq 0 ] || fail "the installed tonmira ended with status $status"
 
     apt_get purge tonmira
@@ -79,6 +139,18 @@ install)
     left=$(while read -r file; do [ -e "$file" ] && echo "$file"; done <<<"$files" || true)
     [ -z "$left" ] || fail "left behind after removal: $left"
     echo "installed, started, closed with status 0, removed without a trace"
+    ;;
+
+metainfo)
+    # Pedantic validation. The id must stay example.tonmira.Tonmira for now,
+    # which costs two notes (not a known domain; an uppercase letter), and
+    # Debian 12's appstream predates the <developer> tag; anything else fails.
+    report=$(appstreamcli validate --pedantic --no-net "$2" 2>&1) || { echo "$report"; fail "invalid"; }
+    echo "$report"
+    unexpected=$(grep -E '^[EWIP]: ' <<<"$report" \
+        | grep -v -E ': (cid-maybe-not-rdns|cid-contains-uppercase-letter) example\.tonmira\.Tonmira$' \
+        | grep -v -E ': unknown-tag developer$' || true)
+    [ -z "$unexpected" ] || fail "unexpected findings: $unexpected"
     ;;
 
 *)
