@@ -133,7 +133,9 @@ install)
     LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$here/../desktop-session" "$here/../start_and_escape.sh" /usr/bin/tonmira \
         || status=$?
     [ "$status" -eq 0 ] || fail "the installed tonmira ended with status $status"
-    LANG=C.UTF-8 "$here/../desktop-session" --wayland /usr/bin/python3 -B -W ignore::DeprecationWarning \
+    # The interpreter and its flags, as the tests' CMake file gives them.
+    read -ra python <<<"${TONMIRA_PYTHON:?the Python command line, which CTest sets}"
+    LANG=C.UTF-8 "$here/../desktop-session" --wayland "${python[@]}" \
         "$here/../e2e/test_wayland.py" /usr/bin/tonmira || fail "the installed tonmira failed on Wayland"
 
     apt_get purge tonmira
