@@ -10,7 +10,6 @@ Runs in tests/desktop-session --wayland [--scale N], with
 TONMIRA_OUTPUT_SCALE=N. Usage: test_wayland.py PATH-TO-TONMIRA
 """
 
-import json
 import os
 import re
 import subprocess
@@ -19,24 +18,12 @@ import tempfile
 import unittest
 
 import test_program
+from swaytree import sway, view_of
 from test_program import TIMEOUT, Tonmira, has_state, wait_for
 
 import pyatspi
 
 OUTPUT_SCALE = int(os.environ.get("TONMIRA_OUTPUT_SCALE", "1"))
-
-
-def sway(*args):
-    result = subprocess.run(["swaymsg", "--raw", *args], check=True, capture_output=True, text=True)
-    return json.loads(result.stdout)
-
-
-def views(node):
-    """The compositor's windows, with their app_id, pid and geometry."""
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        if child.get("pid"):
-            yield child
-        yield from views(child)
 
 
 def seat_has_keyboard():
@@ -81,8 +68,7 @@ class WaylandTest(unittest.TestCase):
         # The compositor's own account: a native window called tonmira, whose
         # content is the dialog's size in logical pixels at any scale.
         view = wait_for("the compositor to show the window",
-                        lambda: next((v for v in views(sway("-t", "get_tree")) if v["pid"] == program.process.pid),
-                                     None))
+                        lambda: view_of(program.process.pid))
         self.assertEqual(view["app_id"], "tonmira")
         self.assertEqual((view["geometry"]["width"], view["geometry"]["height"]), (437, 341))
 
