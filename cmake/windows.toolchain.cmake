@@ -1,0 +1,33 @@
+# SPDX-FileCopyrightText: 2026 The Tonmira developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Windows on x86-64, cross-built on Debian with MinGW-w64 (posix threads,
+# which the toolkit's std::thread needs). Used twice: to build the toolkit
+# itself from Debian's qt6-base source (scripts/toolkit), and to build
+# Tonmira against that toolkit, whose folder TONMIRA_TOOLKIT names.
+# Programs built here run under Wine, each in a desktop session and a Wine
+# prefix of its own (tests/wine).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+
+set(triplet x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${triplet}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${triplet}-g++-posix)
+set(CMAKE_RC_COMPILER ${triplet}-windres)
+
+# Debian's own moc, rcc and uic, of the same Qt version, do the host's part.
+set(QT_HOST_PATH /usr)
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TONMIRA_TOOLKIT)
+set(CMAKE_FIND_ROOT_PATH /usr/${triplet} ${TONMIRA_TOOLKIT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+if(TONMIRA_TOOLKIT)
+    list(APPEND CMAKE_PREFIX_PATH ${TONMIRA_TOOLKIT})
+endif()
+
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/wine)
