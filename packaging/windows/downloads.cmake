@@ -1,0 +1,24 @@
+# SPDX-FileCopyrightText: 2026 The Tonmira developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Included by the top-level CMakeLists.txt for Windows builds.
+# What a Windows user downloads, made by the "downloads" target into
+# downloads/: the portable .zip and the installer (scripts/package-windows).
+find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+find_program(MAKENSIS makensis REQUIRED)
+set(TONMIRA_DOWNLOADS ${CMAKE_BINARY_DIR}/downloads)
+set(name tonmira-${PROJECT_VERSION}-windows-x86_64)
+set(TONMIRA_ZIP ${TONMIRA_DOWNLOADS}/${name}.zip )
+set(TONMIRA_SETUP ${TONMIRA_DOWNLOADS}/${name}-setup.exe )
+set(script ${CMAKE_CURRENT_LIST_DIR}/make-downloads.py)
+set(inputs ${CMAKE_CURRENT_LIST_DIR}/README.txt ${CMAKE_CURRENT_LIST_DIR}/tonmira.nsi
+    ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt)
+add_custom_command(
+    OUTPUT ${TONMIRA_DOWNLOADS}/${name}.zip ${TONMIRA_DOWNLOADS}/${name}-setup.exe
+    COMMAND ${SYSTEM_PYTHON} -B ${script} ${PROJECT_VERSION} $<TARGET_FILE:tonmira> ${TONMIRA_ICON}
+        ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt ${CMAKE_CURRENT_LIST_DIR}/README.txt
+        ${CMAKE_CURRENT_LIST_DIR}/tonmira.nsi ${TONMIRA_DOWNLOADS}
+    DEPENDS tonmira ${script} ${inputs} ${TONMIRA_ICON}
+    VERBATIM)
+add_custom_target(downloads ALL DEPENDS ${TONMIRA_DOWNLOADS}/${name}.zip)

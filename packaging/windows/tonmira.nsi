@@ -1,0 +1,101 @@
+; SPDX-FileCopyrightText: 2026 The Tonmira developers
+;
+; SPDX-License-Identifier: GPL-3.0-or-later
+
+; The Windows installer: Tonmira for all users under Program Files, a
+; Start-menu shortcut, and an entry in Add/Remove Programs whose uninstaller
+; removes every file, shortcut and registry value the installer made.
+; Installing over an earlier version replaces it in place: one folder, one
+; entry. Silent with /S, as is the uninstaller.
+;   makensis -DVERSION=1.0.0 -DFILES=DIR -DOUTFILE=setup.exe tonmira.nsi
+; DIR holds tonmira.exe, tonmira.ico, COPYING.txt and README.txt.
+
+; A 64-bit installer for a 64-bit program: it sees the 64-bit Program Files
+; and registry without redirection.
+Target amd64-unicode
+SetCompressor /SOLID lzma
+; File times are not stored, so that two builds of one commit are the same.
+SetDateSave off
+
+!include "MUI2.nsh"
+!include "x64.nsh"
+
+!define PRODUCT "Tonmira"
+!define PUBLISHER "The Tonmira developers"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\${PRODUCT}"
+; An earlier installation is upgraded where it is.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+RequestExecutionLevel admin
+ManifestSupportedOS Win10
+BrandingText "${PRODUCT} ${VERSION}"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=0 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} ${VERSION} Setup"
+VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright 2026 ${PUBLISHER}. Licence: GPL-3.0-or-later"
+
+!define MUI_ICON "${FILES}\tonmira.ico"
+!define MUI_UNICON "${FILES}\tonmira.ico"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\tonmira.exe"
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${FILES}\COPYING.txt"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+; The first is the default; Windows' own display language picks among them.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+Function .onInit
+    ${IfNot} ${RunningX64}
+        MessageBox MB_ICONSTOP "${PRODUCT} needs 64-bit Windows." /SD IDOK
+        Abort
+    ${EndIf}
+    SetRegView 64
+    SetShellVarContext all
+FunctionEnd
+
+Function un.onInit
+    SetRegView 64
+    SetShellVarContext all
+FunctionEnd
+
+Section "Install"
+    SetOutPath "$INSTDIR"
+    File "${FILES}\tonmira.exe"
+    File "${FILES}\COPYING.txt"
+    File "${FILES}\README.txt"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tonmira.exe" "" "$INSTDIR\tonmira.exe" 0
+
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tonmira.exe,0"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "https://tonmira.example"
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+SectionEnd
+
+Section "Uninstall"
+    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+    Delete "$INSTDIR\tonmira.exe"
+    Delete "$INSTDIR\COPYING.txt"
+    Delete "$INSTDIR\README.txt"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
