@@ -8,7 +8,12 @@ start, window mapped on the X display, Escape, exit. Runs the two alternately
 whole-process CPU time (user + sys) and of the peak resident memory, and the
 ratio of the medians. Needs an X display and xdotool.
 
-usage: startup.py [--pairs N] TONMIRA BASELINE
+With --wine the two are Windows programs, run under Wine in the prefix that
+tests/wine made. Wine's own services (wineserver and the processes it
+starts) are shared and outlive each cycle, as they would on Windows, so the
+program's own process is what is measured.
+
+usage: startup.py [--wine] [--pairs N] TONMIRA BASELINE
 """
 
 import argparse
@@ -19,9 +24,12 @@ import sys
 import time
 
 
+LAUNCHER = []  # ["wine"] with --wine
+
+
 def cycle(program):
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
-    process = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(LAUNCHER + [program], env=env, stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(process.pid),
                                  "--name", "^Tonmira$"], capture_output=True, text=True, timeout=120,
@@ -49,10 +57,13 @@ def summary(values):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pairs", type=int, default=20)
+    parser.add_argument("--wine", action="store_true")
     parser.add_argument("tonmira")
     parser.add_argument("baseline")
     args = parser.parse_args()
 
+    if args.wine:
+        LAUNCHER.append("wine")
     programs = {"tonmira": args.tonmira, "baseline": args.baseline}
     cpu = {name: [] for name in programs}
     rss = {name: [] for name in programs}
@@ -63,7 +74,8 @@ def main():
             cpu[name].append(seconds * 1000.0)
             rss[name].append(kib / 1024.0)
 
-    print("start-up, %d pairs (A B A B), one cycle = start, mapped, Escape, exit" % args.pairs)
+    print("start-up%s, %d pairs (A B A B), one cycle = start, mapped, Escape, exit"
+          % (" under Wine" if args.wine else "", args.pairs))
     print("| measure | program | median | IQR | min - max |")
     print("|---|---|---|---|---|")
     for label, unit, data in (("CPU user+sys", "ms", cpu), ("peak RSS", "MiB", rss)):
