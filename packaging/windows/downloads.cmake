@@ -13,7 +13,7 @@ set(TONMIRA_ZIP ${TONMIRA_DOWNLOADS}/${name}.zip )
 set(TONMIRA_SETUP ${TONMIRA_DOWNLOADS}/${name}-setup.exe )
 set(script ${CMAKE_CURRENT_LIST_DIR}/make-downloads.py)
 set(inputs ${CMAKE_CURRENT_LIST_DIR}/README.txt ${CMAKE_CURRENT_LIST_DIR}/tonmira.nsi
-    ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt)
+    ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt ${PROJECT_SOURCE_DIR}/debian/changelog)
 add_custom_command(
     OUTPUT ${TONMIRA_DOWNLOADS}/${name}.zip ${TONMIRA_DOWNLOADS}/${name}-setup.exe
     COMMAND ${SYSTEM_PYTHON} -B ${script} ${PROJECT_VERSION} $<TARGET_FILE:tonmira> ${TONMIRA_ICON}

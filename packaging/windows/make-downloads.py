@@ -10,10 +10,12 @@ README in English and Chinese) and tonmira-VERSION-windows-x86_64-setup.exe
 usage: make-downloads.py VERSION EXE ICON LICENCE README NSI OUT_DIR
 
 The texts get Windows line ends. Every file in the .zip carries the time of
-the last commit (SOURCE_DATE_EPOCH, else git's), and neither owner nor
-permissions, so two builds of one commit give the same bytes.
+the release, from the first entry of debian/changelog (or
+SOURCE_DATE_EPOCH, when set), and neither owner nor permissions, so two
+builds of one commit give the same bytes, whenever they are made.
 """
 
+import email.utils
 import os
 import shutil
 import subprocess
@@ -23,14 +25,15 @@ import time
 import zipfile
 
 
-def source_date(folder):
+def release_date(root):
     if "SOURCE_DATE_EPOCH" in os.environ:
         return int(os.environ["SOURCE_DATE_EPOCH"])
-    try:
-        return int(subprocess.run(["git", "-C", folder, "log", "-1", "--format=%ct"], check=True,
-                                  capture_output=True, text=True).stdout)
-    except (OSError, subprocess.CalledProcessError, ValueError):
-        return 315532800  # 1980-01-01, the first time a .zip can hold
+    with open(os.path.join(root, "debian", "changelog"), encoding="utf-8") as changelog:
+        for line in changelog:
+            if line.startswith(" -- "):
+                # " -- Name <address>  Thu, 11 Dec 2026 12:00:00 +0000"
+                return int(email.utils.parsedate_to_datetime(line.split(">", 1)[1].strip()).timestamp())
+    raise SystemExit("debian/changelog has no trailer line with a date")
 
 
 def windows_text(path, version):
@@ -49,7 +52,8 @@ def main():
         "README.txt": windows_text(readme, version),
     }
 
-    stamp = time.gmtime(max(source_date(os.path.dirname(nsi)), 315532800))[:6]
+    root = os.path.join(os.path.dirname(os.path.abspath(nsi)), "..", "..")
+    stamp = time.gmtime(max(release_date(root), 315532800))[:6]  # a .zip holds no time before 1980
     archive = os.path.join(out, name + ".zip")
     with zipfile.ZipFile(archive + ".part", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
         for filename in sorted(files):
