@@ -23,8 +23,11 @@ import unittest
 
 from Xlib import X, display
 
+# The waits and xdotool's runner of the X11 end-to-end test.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from test_program import TIMEOUT, wait_for, xdotool  # noqa: E402
+
 EXE = None  # set from the command line
-TIMEOUT = 120.0
 # The dialog's client area, and the three selectors in it (score key,
 # degree, instrument key), in the window's own pixels.
 SIZE = (437, 341)
@@ -32,21 +35,6 @@ SIZE = (437, 341)
 # a 4-pixel border all round and a 19-pixel caption above the client area.
 BORDER, CAPTION = 4, 19
 SELECTORS = [(230, 70, 61, 31), (150, 170, 61, 31), (300, 170, 61, 31)]
-
-
-def wait_for(what, predicate, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.05)
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True).stdout
 
 
 class Tonmira:
