@@ -50,7 +50,7 @@ class Tonmira:
         x, y = self.position()
         self.origin = (x + BORDER, y + BORDER + CAPTION)
         # The first paint done: the selectors show something and stay so.
-        wait_for("the first paint", self._painted)
+        self.wait_selectors("the first paint", lambda shown: len(set(shown[0])) > 1)
 
     def _find_window(self):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tonmira$"],
@@ -68,11 +68,6 @@ class Tonmira:
         root = self.display.screen().root
         place = self._x_window().translate_coords(root, 0, 0)
         return -place.x, -place.y
-
-    def _painted(self):
-        first = self.selectors()
-        time.sleep(0.2)
-        return len(set(first[0])) > 1 and self.selectors() == first
 
     def selectors(self):
         """The pixels of the three selectors."""
