@@ -6,7 +6,9 @@
 # The Debian package as a user, and Debian, meet it.
 #   test_package.sh build        OUT_DIR                    make the .deb (scripts/package)
 #   test_package.sh contents     OUT_DIR VERSION            version, dependencies, files
-#   test_package.sh lintian      OUT_DIR                    lintian, pedantic, finds nothing
+#   test_package.sh lintian      OUT_DIR                    lintian, pedantic, finds nothing in the
+#                                                           source and binary packages
+#   test_package.sh tree         WORK_DIR                   an in-tree build leaves the tree clean
 #   test_package.sh hardening    OUT_DIR BINARY             the packaged and the built binary
 #   test_package.sh reproducible OUT_DIR OTHER_DIR          a second build gives the same bytes
 #   test_package.sh install      OUT_DIR                    install, start on X11 and Wayland, remove
@@ -86,12 +88,35 @@ contents)
     ;;
 
 lintian)
-    deb=$(the_deb "$2")
+    changes=("$2"/tonmira_*.changes)
+    [ ${#changes[@]} -eq 1 ] && [ -f "${changes[0]}" ] || fail "expected one .changes in $2"
+    # The whole upload: source package, binary package and debug symbols.
     # Every tag counts, down to pedantic ones; overrides shipped in the
     # package, each with its reason, are shown too.
     lintian --display-experimental --display-info --pedantic --show-overrides --info \
-        --fail-on error,warning,info,pedantic,experimental "$deb"
-    echo "lintian: nothing to report"
+        --fail-on error,warning,info,pedantic,experimental "${changes[0]}"
+    echo "lintian: nothing to report on $(basename "${changes[0]}")"
+    ;;
+
+tree)
+    # A maintainer builds in the checkout itself: what the build leaves there
+    # must neither show in git status nor trouble reuse.
+    git -C "$root" rev-parse --git-dir >/dev/null 2>&1 || skip "the sources are not a git checkout"
+    work=$2/tonmira
+    rm -rf "$2"
+    mkdir -p "$work"
+    git -C "$root" ls-files -z --cached --others --exclude-standard \
+        | (cd "$root" && xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) \
+        | tar -C "$root" --null -T - -cf - | tar -C "$work" -xf -
+    git -C "$work" init -q
+    git -C "$work" add -A
+    git -C "$work" -c user.name=test -c user.email=test@tonmira.example commit -q -m "the tree under test"
+    (cd "$work" && dpkg-buildpackage --no-sign)
+    [ -d "$work/debian/tonmira" ] || fail "the build left no debian/tonmira; was it built in the tree?"
+    dirty=$(git -C "$work" status --porcelain)
+    [ -z "$dirty" ] || fail "git status after the build: $dirty"
+    reuse --root "$work" lint || fail "reuse lint fails after the build"
+    echo "built in the tree; git status is clean and reuse lint passes"
     ;;
 
 hardening)
