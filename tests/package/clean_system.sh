@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Tonmira developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# The package in a clean Debian 12 system, as Debian's own machines meet it.
+#   clean_system.sh base                  make the base system, or reuse it
+#   clean_system.sh build       DIR WORK  build DIR's source package in it from
+#                                         its Build-Depends alone; the .deb must
+#                                         be byte for byte DIR's
+#   clean_system.sh autopkgtest DIR WORK  run debian/tests on DIR's .deb in it
+#   clean_system.sh piuparts    DIR WORK  install, remove and purge DIR's .deb
+#                                         in it; nothing may be left behind
+# DIR holds a full build (scripts/package): .dsc, source tarball and .deb.
+# The base is Debian 12 with build-essential (mmdebstrap's buildd set), made
+# from this machine's apt sources and cached as a tarball for a week, in
+# $XDG_CACHE_HOME/tonmira (default ~/.cache/tonmira): later runs download
+# only the packages they install into their copy of it.
+# Root only: chroots and piuparts need it. Exit 77 means skipped.
+set -euo pipefail
+
+command=$1
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/tonmira
+base=$cache/bookworm-buildd.tar.gz
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+skip() { echo "SKIP: $*"; exit 77; }
+
+[ "$(id -u)" -eq 0 ] || skip "a clean Debian system in a chroot needs root; run the tests as root to include this"
+
+one() {
+    local matches=("$1"/$2)
+    [ ${#matches[@]} -eq 1 ] && [ -f "${matches[0]}" ] || fail "expected one $2 in $1, found: ${matches[*]}"
+    echo "${matches[0]}"
+}
+
+# The machine's own apt sources, so that the base has what the machine has
+# (security and point-release updates included).
+apt_sources() {
+    local file
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] && grep -q '^[^#[:space:]]' "$file" && echo "$file"
+    done
+    return 0
+}
+
+make_base() {
+    mkdir -p "$cache"
+    # Tests that share the base wait for the one that makes it.
+    exec 9>"$cache/bookworm-buildd.lock"
+    flock 9
+    if [ -s "$base" ] && [ -z "$(find "$base" -mtime +7)" ]; then
+        echo "reusing $base, made $(date -r "$base" '+%F %R')"
+        return
+    fi
+    local sources
+    mapfile -t sources < <(apt_sources)
+    echo "making $base from ${sources[*]:-the default mirror}"
+    # Compressed, as piuparts expects.
+    mmdebstrap --quiet --variant=buildd --format=tar bookworm - "${sources[@]}" | gzip >"$base.part"
+    mv "$base.part" "$base"
+}
+
+[ "$command" = base ] && { make_base; exit 0; }
+[ -s "$base" ] || fail "no base system at $base; 'clean_system.sh base' makes it"
+dir=$(realpath "$2")
+work=$3
+dsc=$(one "$dir" 'tonmira_*.dsc')
+deb=$(one "$dir" 'tonmira_*_*.deb')
+rm -rf "$work"
+mkdir -p "$work"
+
+# A fresh copy of the base in WORK/root, with the machine's name servers.
+unpack_base() {
+    chroot=$work/root
+    mkdir "$chroot"
+    trap 'rm -rf --one-file-system "$chroot"' EXIT
+    tar -C "$chroot" -xf "$base"
+    cp --remove-destination /etc/resolv.conf "$chroot/etc/resolv.conf"
+}
+
+# Runs a command in a private mount namespace where the copy has /proc and
+# /dev: whatever happens, those mounts go with the namespace, and the copy
+# can be removed.
+with_mounts() {
+    unshare --mount --propagation private -- sh -c \
+        'mount -t proc proc "$0/proc" && mount --bind /dev "$0/dev" && exec "$@"' "$chroot" "$@"
+}
+
+case "$command" in
+build)
+    unpack_base
+    mkdir "$chroot/build"
+    dcmd cp "$dsc" "$chroot/build/"
+    # As on Debian's build machines: the Build-Depends installed as root, the
+    # build itself run by an ordinary user.
+    with_mounts bash -euo pipefail -c '
+        in_chroot() { chroot "$0" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+        in_chroot apt-get -q update
+        in_chroot env DEBIAN_FRONTEND=noninteractive apt-get -q -y --no-install-recommends build-dep "/build/$1"
+        in_chroot useradd --create-home builder
+        in_chroot chown -R builder: /build
+        in_chroot runuser -u builder -- sh -c "cd /build && dpkg-source -x $1 source && cd source && dpkg-buildpackage --build=binary --no-sign"
+    ' "$chroot" "$(basename "$dsc")"
+    built=$(one "$chroot/build" "$(basename "$deb")")
+    cp "$built" "$work/"
+    (cd "$work" && sha256sum "$(basename "$deb")")
+    (cd "$dir" && sha256sum "$(basename "$deb")")
+    cmp "$built" "$deb" || fail "the .deb built from Build-Depends alone differs from scripts/package's"
+    echo "the clean system's .deb is byte for byte scripts/package's"
+    ;;
+
+autopkgtest)
+    # The tests run as an ordinary user, as they would on a desktop. The
+    # base keeps no package lists; they are fetched first.
+    unpack_base
+    chroot "$chroot" useradd --create-home tester
+    status=0
+    with_mounts autopkgtest --output-dir "$work/out" --user tester --setup-commands="apt-get -q update" "$deb" "$dsc" -- chroot "$chroot" || status=$?
+    echo "summary:"
+    cat "$work/out/summary"
+    [ "$status" -eq 0 ] || fail "autopkgtest ended with status $status"
+    ;;
+
+piuparts)
+    # The base's own sources (the machine's) rather than a mirror named here.
+    piuparts --basetgz="$base" --distribution=bookworm --keep-sources-list --tmpdir="$work" "$deb"
+    ;;
+
+*)
+    fail "unknown command $command"
+    ;;
+esac
