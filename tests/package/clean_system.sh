@@ -71,20 +71,22 @@ rm -rf "$work"
 mkdir -p "$work"
 
 # A fresh copy of the base in WORK/root, with the machine's name servers.
+# On exit its mounts go, and then the copy; rm does not cross into a mount
+# that could not be undone.
 unpack_base() {
     chroot=$work/root
     mkdir "$chroot"
-    trap 'rm -rf --one-file-system "$chroot"' EXIT
+    trap 'umount "$chroot/proc" "$chroot/dev" 2>/dev/null; rm -rf --one-file-system "$chroot"' EXIT
     tar -C "$chroot" -xf "$base"
     cp --remove-destination /etc/resolv.conf "$chroot/etc/resolv.conf"
 }
 
-# Runs a command in a private mount namespace where the copy has /proc and
-# /dev: whatever happens, those mounts go with the namespace, and the copy
-# can be removed.
-with_mounts() {
-    unshare --mount --propagation private -- sh -c \
-        'mount -t proc proc "$0/proc" && mount --bind /dev "$0/dev" && exec "$@"' "$chroot" "$@"
+# Gives the copy /proc and /dev, for a command that enters it. Plain mounts,
+# not a private namespace: inside a chroot (as on a fresh machine's) the
+# root's propagation cannot be changed.
+mount_kernel_files() {
+    mount -t proc proc "$chroot/proc"
+    mount --bind /dev "$chroot/dev"
 }
 
 case "$command" in
@@ -94,7 +96,8 @@ build)
     dcmd cp "$dsc" "$chroot/build/"
     # As on Debian's build machines: the Build-Depends installed as root, the
     # build itself run by an ordinary user.
-    with_mounts bash -euo pipefail -c '
+    mount_kernel_files
+    bash -euo pipefail -c '
         in_chroot() { chroot "$0" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
         in_chroot apt-get -q update
         in_chroot env DEBIAN_FRONTEND=noninteractive apt-get -q -y --no-install-recommends build-dep "/build/$1"
@@ -116,7 +119,8 @@ autopkgtest)
     unpack_base
     chroot "$chroot" useradd --create-home tester
     status=0
-    with_mounts autopkgtest --output-dir "$work/out" --user tester --setup-commands="apt-get -q update" "$deb" "$dsc" -- chroot "$chroot" || status=$?
+    mount_kernel_files
+    autopkgtest --output-dir "$work/out" --user tester --setup-commands="apt-get -q update" "$deb" "$dsc" -- chroot "$chroot" || status=$?
     echo "summary:"
     cat "$work/out/summary"
     [ "$status" -eq 0 ] || fail "autopkgtest ended with status $status"
