@@ -6,9 +6,10 @@
 // which the window is drawn, in headless Chromium, with an empty cache at
 // every load (a player's first visit), and the download's size.
 //   usage: node web_startup.mjs [--loads N] FOLDER
-// The first drawn window is seen by screenshots taken back to back, so a
-// time is late by at most one screenshot; each load reports how long its
-// last screenshot took.
+// The page's clock (performance.now(), zero at navigation) is read at the
+// toolkit's first WebGL draw call, which draws the window into the frame;
+// screenshots cannot time it, as they wait while the page compiles the
+// program. A screenshot afterwards checks that the window is there.
 
 import { readdir, stat, readFile } from "node:fs/promises";
 import { gzipSync } from "node:zlib";
@@ -45,18 +46,23 @@ try {
   for (let load = 0; load < loads; load++) {
     const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
     const page = await context.newPage();
-    const start = performance.now();
+    await page.addInitScript(() => {
+      for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+        for (const name of ["drawArrays", "drawElements"]) {
+          const draw = context.prototype[name];
+          context.prototype[name] = function (...args) {
+            window.firstDraw ??= performance.now();
+            return draw.apply(this, args);
+          };
+        }
+      }
+    });
     await page.goto(origin + "/", { timeout: TIMEOUT });
-    let last = 0;
-    for (;;) {
-      if (performance.now() - start > TIMEOUT) throw new Error("no window drawn");
-      const before = performance.now();
-      if (await windowDrawn(page)) break;
-      last = performance.now() - before;
-    }
-    const elapsed = performance.now() - start;
-    times.push(elapsed);
-    console.log(`load ${load + 1}: first drawn window after ${elapsed.toFixed(0)} ms (screenshot step ${last.toFixed(0)} ms)`);
+    await page.waitForFunction(() => window.firstDraw !== undefined, null, { timeout: TIMEOUT });
+    const drawnAt = await page.evaluate(() => window.firstDraw);
+    if (!(await windowDrawn(page))) throw new Error("drawing started, but no window shows");
+    times.push(drawnAt);
+    console.log(`load ${load + 1}: first drawn window after ${drawnAt.toFixed(0)} ms`);
     await context.close();
   }
 } finally {
