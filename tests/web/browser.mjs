@@ -50,10 +50,11 @@ export async function serve(folder) {
 }
 
 // Chromium, headless. WebGL, which the toolkit draws with, comes from
-// Chromium's software renderer; a root user (CI) needs the sandbox off.
+// Chromium's software renderer. The sandbox is off: Chromium refuses it to
+// root (CI), and an ordinary user in a container or chroot may have no user
+// namespaces for it; the browser opens only our own page on 127.0.0.1.
 export async function launch() {
-  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox"];
   return chromium.launch({ executablePath: CHROMIUM, headless: true, args, timeout: TIMEOUT });
 }
 
