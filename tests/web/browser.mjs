@@ -13,8 +13,16 @@ import { createRequire } from "node:module";
 
 // playwright-core is installed beside the build (npm ci in the build folder),
 // not in the source tree; TONMIRA_NODE_MODULES names that folder.
+// Without it (the registry could not be reached: install_driver.sh said
+// why) the tests are skipped (exit 77), not failed.
 const require = createRequire(join(resolve(process.env.TONMIRA_NODE_MODULES ?? "."), "node_modules", "x.js"));
-const { chromium } = require("playwright-core");
+let chromium;
+try {
+  ({ chromium } = require("playwright-core"));
+} catch {
+  console.log("SKIP: playwright-core is not installed (see web.driver for why); the web tests need it");
+  process.exit(77);
+}
 
 export const CHROMIUM = "/usr/bin/chromium";
 // Upper bound for any wait on the page; every wait is for an event or a state.
