@@ -104,10 +104,7 @@ tree)
     git -C "$root" rev-parse --git-dir >/dev/null 2>&1 || skip "the sources are not a git checkout"
     work=$2/tonmira
     rm -rf "$2"
-    mkdir -p "$work"
-    git -C "$root" ls-files -z --cached --others --exclude-standard \
-        | (cd "$root" && xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) \
-        | tar -C "$root" --null -T - -cf - | tar -C "$work" -xf -
+    "$root/scripts/copy-tree" "$work"
     git -C "$work" init -q
     git -C "$work" add -A
     git -C "$work" -c user.name=test -c user.email=test@tonmira.example commit -q -m "the tree under test"
