@@ -6,8 +6,13 @@
 
 #include "circle.h"
 #include "form/dialogform.h"
+#include "lockbuttonaccessible.h"
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QRadioButton>
 
 #include <initializer_list>
 
@@ -19,6 +24,41 @@ namespace {
 // The window opens on a G instrument; with the degree at "5" the score key
 // follows to G as well.
 constexpr int openingInstrumentKey = 7;
+
+// What a screen reader says for each lock button: which quantity it holds.
+// The window shows the buttons without a caption, so these are their only
+// words.
+const char *const scoreKeyLockName = "锁定曲谱调";
+const char *const scoreKeyLockDescription = "按下后曲谱调保持不变，另两项互相跟随";
+const char *const degreeLockName = "锁定筒音唱名";
+const char *const degreeLockDescription = "按下后筒音唱名保持不变，另两项互相跟随";
+const char *const instrumentKeyLockName = "锁定箫的调";
+const char *const instrumentKeyLockDescription = "按下后箫的调保持不变，另两项互相跟随";
+
+QString tr(const char *sourceText)
+{
+    return QCoreApplication::translate("Dialog", sourceText);
+}
+
+void nameLock(QRadioButton *button, const char *name, const char *description)
+{
+    button->setAccessibleName(tr(name));
+    button->setAccessibleDescription(tr(description));
+}
+
+// Gives every control words for a screen reader without changing what the
+// window shows: each selector is tied to the label that names it (a buddy
+// without a mnemonic adds no shortcut and draws nothing), and each lock
+// button is named after the quantity it holds.
+void describeForScreenReaders(Ui_Dialog &ui)
+{
+    ui.label->setBuddy(ui.comboBox);
+    ui.label_2->setBuddy(ui.comboBox_2);
+    ui.label_3->setBuddy(ui.comboBox_3);
+    nameLock(ui.radioButton, scoreKeyLockName, scoreKeyLockDescription);
+    nameLock(ui.radioButton_2, degreeLockName, degreeLockDescription);
+    nameLock(ui.radioButton_3, instrumentKeyLockName, instrumentKeyLockDescription);
+}
 
 // Holds `locked` by disabling it and frees the other selectors. Only
 // selectors that are disabled are touched, so a repeated press changes nothing.
@@ -37,7 +77,17 @@ Dialog::Dialog(QWidget *parent)
     : QDialog(parent, Qt::WindowFlags())
     , ui(std::make_unique<Ui_Dialog>())
 {
+    // The toolkit keeps each widget's accessibility interface once made, and
+    // makes one as soon as anything about the widget is announced, so the
+    // lock buttons' own must be known before they exist.
+    static const bool lockButtonsAccessible = [] {
+        QAccessible::installFactory(LockButtonAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(lockButtonsAccessible)
+
     ui->setupUi(this);
+    describeForScreenReaders(*ui);
     ui->comboBox_3->setCurrentIndex(openingInstrumentKey);
 }
 
