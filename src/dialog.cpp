@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QRadioButton>
 
 #include <initializer_list>
@@ -24,6 +25,11 @@ namespace {
 // The window opens on a G instrument; with the degree at "5" the score key
 // follows to G as well.
 constexpr int openingInstrumentKey = 7;
+
+// How far a held selector's text goes from the theme's text colour towards
+// its background: far enough to look held, near enough to read (about 5:1
+// and more in Fusion, Adwaita and Adwaita-dark).
+constexpr float heldTextFade = 0.3F;
 
 // What a screen reader says for each lock button: which quantity it holds.
 // The window shows the buttons without a caption, so these are their only
@@ -71,6 +77,24 @@ void lockSelector(QComboBox *locked, std::initializer_list<QComboBox *> others)
     }
 }
 
+// A held selector still shows a value the player reads off, but the themes'
+// disabled text is too faint for that: 1.6:1 against the selector in Fusion
+// and Adwaita, 2.5:1 in Adwaita-dark. Its text takes the normal text colour
+// faded a little instead; the frame and arrow still show it is held.
+void keepHeldValueReadable(QComboBox *selector)
+{
+    QPalette palette = selector->palette();
+    const QColor text = palette.color(QPalette::Active, QPalette::ButtonText);
+    const QColor background = palette.color(QPalette::Active, QPalette::Button);
+    const auto fade = [](float from, float to) { return from + (to - from) * heldTextFade; };
+    const QColor held = QColor::fromRgbF(fade(text.redF(), background.redF()),
+                                         fade(text.greenF(), background.greenF()),
+                                         fade(text.blueF(), background.blueF()));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, held);
+    palette.setColor(QPalette::Disabled, QPalette::Text, held);
+    selector->setPalette(palette);
+}
+
 } // namespace
 
 Dialog::Dialog(QWidget *parent)
@@ -88,6 +112,8 @@ Dialog::Dialog(QWidget *parent)
 
     ui->setupUi(this);
     describeForScreenReaders(*ui);
+    for (QComboBox *selector : {ui->comboBox, ui->comboBox_2, ui->comboBox_3})
+        keepHeldValueReadable(selector);
     ui->comboBox_3->setCurrentIndex(openingInstrumentKey);
 }
 
