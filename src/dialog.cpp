@@ -7,6 +7,7 @@
 #include "circle.h"
 #include "form/dialogform.h"
 #include "lockbuttonaccessible.h"
+#include "selectoraccessible.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -103,12 +104,13 @@ Dialog::Dialog(QWidget *parent)
 {
     // The toolkit keeps each widget's accessibility interface once made, and
     // makes one as soon as anything about the widget is announced, so the
-    // lock buttons' own must be known before they exist.
-    static const bool lockButtonsAccessible = [] {
+    // lock buttons' and selectors' own must be known before they exist.
+    static const bool accessibleControls = [] {
         QAccessible::installFactory(LockButtonAccessible::factory);
+        QAccessible::installFactory(SelectorAccessible::factory);
         return true;
     }();
-    Q_UNUSED(lockButtonsAccessible)
+    Q_UNUSED(accessibleControls)
 
     ui->setupUi(this);
     describeForScreenReaders(*ui);

@@ -7,6 +7,7 @@
 #include "recordingtranslator.h"
 #include "referencemodel.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
@@ -142,6 +143,19 @@ void TestAccessibility::selectorsNamedByTheirLabels()
     QCOMPARE(combo->text(QAccessible::Name), w.selectors[selector]->currentText());
 #endif
     QCOMPARE(combo->text(QAccessible::Value), w.selectors[selector]->currentText());
+
+    // The value as text too, where Orca looks for a combo box's value.
+    QAccessibleTextInterface *text = combo->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), w.selectors[selector]->currentText());
+    w.selectors[selector]->setCurrentIndex(w.selectors[selector]->count() - 1);
+    QCOMPARE(text->text(0, text->characterCount()), w.selectors[selector]->currentText());
+
+    // Its list of entries is its one child, for opening it and choosing.
+    QCOMPARE(combo->childCount(), 1);
+    QCOMPARE(combo->child(0)->object(), w.selectors[selector]->view());
+    QCOMPARE(combo->indexOfChild(combo->child(0)), 0);
+    QVERIFY(combo->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
 }
 
 void TestAccessibility::lockButtonsNamed_data()

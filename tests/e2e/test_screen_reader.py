@@ -50,6 +50,11 @@ def labelled_by(accessible):
     return names
 
 
+def shown_text(accessible):
+    text = accessible.queryText()
+    return text.getText(0, text.characterCount)
+
+
 def action_index(accessible, name):
     action = accessible.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
@@ -103,6 +108,9 @@ class ScreenReaderTest(unittest.TestCase):
         # from the label that the relation points to.
         self.assertEqual([s.name for s in program.selectors], ["G", "5", "G"])
         self.assertEqual([labelled_by(s) for s in program.selectors], [[text] for text in LABELS])
+        # Orca says a combo box's label from the relation and its value from
+        # its text: "曲谱1= combo box. G."
+        self.assertEqual([shown_text(s) for s in program.selectors], ["G", "5", "G"])
         self.assertEqual([b.name for b in program.locks], LOCK_NAMES)
         self.assertEqual([b.description for b in program.locks], LOCK_DESCRIPTIONS)
         # The attribution line is plain text and labels nothing.
@@ -149,6 +157,7 @@ class ScreenReaderTest(unittest.TestCase):
                  lambda: any(kind == "object:selection-changed" for kind, _ in degree_events()))
         # Its new name, the value a screen reader would say, comes first.
         self.assertEqual(degree_events()[0], ("object:property-change:accessible-name", "b5"))
+        self.assertEqual(shown_text(degree), "b5")
         # The instrument key was held: no event speaks of it.
         instrument = program.selectors[2]
         self.assertEqual([e.type for e in self.events if e.source == instrument], [])
