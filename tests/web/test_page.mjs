@@ -1,0 +1,256 @@
+// SPDX-FileCopyrightText: 2026 The Tonmira developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The web page as a player meets it, in one of Debian's browser engines: its
+// folder served on 127.0.0.1, real keys and pointer presses in, the state
+// read back from the controls. The same checks in every engine; Chromium
+// adds the phone profile, the accessibility tree and installability.
+// Screenshots go to TONMIRA_SCREENSHOTS.
+//   usage: node test_page.mjs chromium|firefox|webkit PAGE_FOLDER
+
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { serve } from "./server.mjs";
+import { axeSource, launch, TIMEOUT } from "./engines.mjs";
+
+const [engine, folderArgument] = process.argv.slice(2);
+const folder = resolve(folderArgument);
+const shots = process.env.TONMIRA_SCREENSHOTS ?? "screenshots";
+mkdirSync(shots, { recursive: true });
+
+let failures = 0;
+async function check(name, body) {
+  try {
+    await body();
+    console.log(`ok - ${engine}: ${name}`);
+  } catch (error) {
+    failures += 1;
+    console.log(`not ok - ${engine}: ${name}\n${error.stack ?? error}`);
+  }
+}
+
+// What the controls show: each selector's entry and whether it is disabled,
+// each lock's check mark, and the entries' and labels' texts.
+function readControls() {
+  const selects = [...document.querySelectorAll("select[data-selector]")];
+  return {
+    index: selects.map((select) => select.selectedIndex),
+    disabled: selects.map((select) => select.disabled),
+    checked: [...document.querySelectorAll("input[name=lock]")].map((lock) => lock.checked),
+    shown: selects.map((select) => select.options[select.selectedIndex].text),
+    labels: selects.map((select) => [...select.labels].map((label) => label.textContent).join()),
+  };
+}
+
+async function waitFor(session, predicate, what) {
+  const deadline = Date.now() + TIMEOUT;
+  while (!(await session.run(predicate))) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((done) => setTimeout(done, 50));
+  }
+}
+
+const ready = () => document.documentElement.dataset.ready !== undefined;
+const SELECTS = ["#score-key", "#degree", "#instrument-key"];
+const LOCKS = [0, 1, 2].map((which) => `label.lock:has(input[value="${which}"])`);
+
+async function open(session, url) {
+  await session.go(url);
+  await waitFor(session, ready, "the rules to load");
+}
+
+// A choice made as a keyboard user makes it: focus the selector, then arrow
+// keys until the wanted entry (each step is a change, as on the desktop).
+async function chooseByKeyboard(session, which, index) {
+  const current = await session.run((css) => {
+    const select = document.querySelector(css);
+    select.focus();
+    return select.selectedIndex;
+  }, SELECTS[which]);
+  const key = index > current ? "ArrowDown" : "ArrowUp";
+  await session.keys(...Array(Math.abs(index - current)).fill(key));
+}
+
+async function state(session) {
+  const { index, disabled, checked } = await session.run(readControls);
+  return { index, locked: disabled.indexOf(true), checkedLock: checked.indexOf(true) };
+}
+
+async function shot(session, name) {
+  await session.screenshot(join(shots, `${engine}-${name}.png`));
+}
+
+// The worked examples of the window's behaviour, one after another, each
+// from where the last one ended: [action, selector, entry, S, D, I, lock].
+const SESSION_ROWS = [
+  ["choose", 0, 5, 5, 2, 7, -1], // F: the degree follows to 6, the G instrument stays
+  ["lock", 2, 0, 5, 2, 7, 2], // hold the instrument key
+  ["choose", 1, 7, 0, 7, 7, 2], // degree 2: the score key follows to C
+  ["lock", 0, 0, 0, 7, 7, 0], // hold the score key, free the instrument key
+  ["choose", 2, 5, 0, 5, 5, 0], // an F instrument: the degree follows to 1
+  ["lock", 1, 0, 0, 5, 5, 1], // hold the degree
+  ["choose", 0, 11, 11, 5, 4, 1], // B: 11 + 5 wraps to E
+  ["choose", 2, 0, 7, 5, 0, 1], // C instrument: 0 - 5 wraps to G
+];
+
+const site = await serve(folder);
+const origin = site.origin;
+const session = await launch(engine);
+try {
+  if (engine !== "webkit") await session.setSize(1024, 768);
+  else await session.setSize(1024, 768);
+
+  await check("opens on G, 5, G with nothing locked, every selector labelled", async () => {
+    await open(session, `${origin}/`);
+    const controls = await session.run(readControls);
+    assert.deepEqual(controls.index, [7, 0, 7]);
+    assert.deepEqual(controls.shown, ["G", "5", "G"]);
+    assert.deepEqual(controls.disabled, [false, false, false]);
+    assert.deepEqual(controls.checked, [false, false, false]);
+    assert.deepEqual(controls.labels, ["曲谱1=", "筒音(全按)作", "调箫"]);
+    assert.equal(await session.run(() => document.title), "Tonmira");
+    await shot(session, "desktop-light");
+  });
+
+  await check("the window's worked examples, by keyboard and by pointer", async () => {
+    for (const [action, which, entry, ...expected] of SESSION_ROWS) {
+      if (action === "choose") await chooseByKeyboard(session, which, entry);
+      else await session.click(LOCKS[which]);
+      const { index, locked, checkedLock } = await state(session);
+      const row = `${action} ${which} ${entry}`;
+      assert.deepEqual([...index, locked], expected, row);
+      assert.equal(checkedLock, locked, `${row}: the checked lock is the locked selector`);
+    }
+  });
+
+  await check("the locked selector refuses the keyboard and the pointer", async () => {
+    const before = await state(session);
+    await chooseByKeyboard(session, before.locked, 3);
+    await session.click(SELECTS[before.locked]).catch(() => {});
+    assert.deepEqual(await state(session), before);
+  });
+
+  // Space on a focused radio button does not check it in headless Firefox
+  // driven over WebDriver BiDi (a driver's key, not the page: Chromium and
+  // WebKit check it); the arrow keys move and check in all three.
+  await check("a lock taken from the keyboard (Tab into the locks, an arrow key) holds its selector", async () => {
+    await open(session, `${origin}/`);
+    await session.run(() => document.querySelector("#score-key").focus());
+    await session.keys("Tab", "ArrowRight");
+    assert.deepEqual(await state(session), { index: [7, 0, 7], locked: 1, checkedLock: 1 });
+    await chooseByKeyboard(session, 0, 9); // A: the instrument key follows to A
+    assert.deepEqual((await state(session)).index, [9, 0, 9]);
+  });
+
+  await check("axe-core finds no violation, in the opening state and with a lock", async () => {
+    for (const setup of [() => {}, () => session.click(LOCKS[1])]) {
+      await open(session, `${origin}/`);
+      await setup();
+      await session.run(axeSource);
+      const violations = await session.run(async () => {
+        const result = await window.axe.run(document);
+        return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`);
+      });
+      assert.deepEqual(violations, []);
+    }
+  });
+
+  await check("at 320 and 390 CSS px: no horizontal scroll, touch targets of 44 px", async () => {
+    // WebKitGTK's window cannot be narrower than 447 px.
+    for (const width of engine === "webkit" ? [447] : [320, 390]) {
+      await session.setSize(width, 844);
+      await open(session, `${origin}/`);
+      const layout = await session.run(() => ({
+        overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        small: [...document.querySelectorAll("select, label.lock")]
+          .map((element) => element.getBoundingClientRect())
+          .filter((box) => box.width < 44 || box.height < 44).length,
+      }));
+      assert.deepEqual(layout, { overflow: 0, small: 0 }, `at ${width} px`);
+    }
+    await session.click(LOCKS[1]);
+    await shot(session, "phone-light");
+    await session.setSize(1024, 768);
+  });
+
+  if (engine === "chromium") {
+    await check("phone profile (390 by 844, ratio 3, touch): a tap locks, the follower moves", async () => {
+      const { page } = session;
+      await page.emulate({ userAgent: await session.browser.userAgent(),
+        viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } });
+      await open(session, `${origin}/`);
+      await page.tap(LOCKS[2]);
+      assert.deepEqual(await state(session), { index: [7, 0, 7], locked: 2, checkedLock: 2 });
+      await chooseByKeyboard(session, 0, 9); // A: the degree follows to 4
+      assert.deepEqual((await state(session)).index, [9, 10, 7]);
+      await page.emulate({ userAgent: await session.browser.userAgent(),
+        viewport: { width: 1024, height: 768 } });
+    });
+
+    await check("the accessibility tree names all six controls", async () => {
+      await open(session, `${origin}/`);
+      const tree = await session.page.accessibility.snapshot({ interestingOnly: true });
+      const named = [];
+      const walk = (node) => {
+        if (["combobox", "radio"].includes(node.role)) named.push(`${node.role} ${node.name}`);
+        (node.children ?? []).forEach(walk);
+      };
+      walk(tree);
+      assert.deepEqual(named.sort(), ["combobox 曲谱1=", "combobox 筒音(全按)作", "combobox 调箫",
+        "radio 锁定曲谱调", "radio 锁定筒音唱名", "radio 锁定箫的调"].sort());
+    });
+
+    await check("installable: Chromium reports no installability error", async () => {
+      await open(session, `${origin}/`);
+      await waitFor(session, () => navigator.serviceWorker.controller !== null, "the service worker");
+      const client = await session.page.createCDPSession();
+      const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
+      assert.deepEqual(installabilityErrors, []);
+    });
+  }
+
+  await check(`${session.errors ? "no console error, and " : ""}no request to another origin`, async () => {
+    if (session.errors) assert.deepEqual(session.errors, []);
+    const elsewhere = [...session.requests, ...(await session.run(
+      () => performance.getEntriesByType("resource").map((entry) => entry.name)))]
+      .filter((url) => !url.startsWith(origin) && !url.startsWith("data:"));
+    assert.deepEqual(elsewhere, []);
+  });
+
+  await check("offline: with the server gone, the page opens (query string and all) and calculates", async () => {
+    await open(session, `${origin}/`);
+    await waitFor(session, () => navigator.serviceWorker.controller !== null, "the service worker");
+    await site.stop();
+    await open(session, `${origin}/?from=chat`);
+    assert.deepEqual(await state(session), { index: [7, 0, 7], locked: -1, checkedLock: -1 });
+    await chooseByKeyboard(session, 0, 5);
+    assert.deepEqual((await state(session)).index, [5, 2, 7]);
+  });
+} finally {
+  await session.close();
+  await site.stop().catch(() => {});
+}
+
+// The dark scheme, in a browser asked for it from the start.
+const darkSite = await serve(folder);
+const dark = await launch(engine, { dark: true });
+try {
+  await check("dark scheme: the page follows it", async () => {
+    await dark.setSize(1024, 768);
+    await open(dark, `${darkSite.origin}/`);
+    assert.equal(await dark.run(() => matchMedia("(prefers-color-scheme: dark)").matches), true);
+    await shot(dark, "desktop-dark");
+    await dark.setSize(engine === "webkit" ? 447 : 390, 844);
+    await open(dark, `${darkSite.origin}/`);
+    await dark.click(LOCKS[1]);
+    await shot(dark, "phone-dark");
+  });
+} finally {
+  await dark.close();
+  await darkSite.stop();
+}
+
+console.log(failures ? `${failures} check(s) failed in ${engine}` : `all checks passed in ${engine}`);
+process.exit(failures ? 1 : 0);
