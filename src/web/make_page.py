@@ -52,7 +52,7 @@ def options(names):
 def draw_icons(icon_svg, out):
     """The icon at the sizes a manifest and iPhones ask for; the maskable one
     and the iPhone's have the icon inside a full square, which a launcher may
-    cut to a circle."""
+    cut to a circle. Larger plain sizes come from the SVG."""
     source = icon_svg.read_text(encoding="utf-8")
     inner = source[source.index(">", source.index("<svg")) + 1 : source.rindex("</svg>")]
     padded = (
@@ -64,7 +64,6 @@ def draw_icons(icon_svg, out):
     padded_svg.write_text(padded, encoding="utf-8")
     for name, svg, size in [
         ("icon-192.png", icon_svg, 192),
-        ("icon-512.png", icon_svg, 512),
         ("icon-maskable-512.png", padded_svg, 512),
         ("apple-touch-icon.png", padded_svg, 180),
     ]:
@@ -118,7 +117,6 @@ def main():
         "theme_color": THEME, "background_color": BACKGROUND,
         "icons": [
             {"src": "icon-192.png", "sizes": "192x192", "type": "image/png"},
-            {"src": "icon-512.png", "sizes": "512x512", "type": "image/png"},
             {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
             {"src": "tonmira.svg", "sizes": "any", "type": "image/svg+xml"},
         ],

@@ -40,6 +40,7 @@ locks.forEach((lock, which) => {
   lock.addEventListener("change", () => show(rules.pressLock(shownState(), which)));
 });
 document.documentElement.dataset.ready = "";
+performance.mark("tonmira-ready");
 
 if ("serviceWorker" in navigator) {
   navigator.serviceWorker.register("sw.js");
