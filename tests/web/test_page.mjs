@@ -10,7 +10,8 @@
 //   usage: node test_page.mjs chromium|firefox|webkit PAGE_FOLDER
 
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { serve } from "./server.mjs";
 import { axeSource, launch, TIMEOUT } from "./engines.mjs";
@@ -95,7 +96,7 @@ const SESSION_ROWS = [
   ["choose", 2, 0, 7, 5, 0, 1], // C instrument: 0 - 5 wraps to G
 ];
 
-const site = await serve(folder);
+let site = await serve(folder);
 const origin = site.origin;
 const session = await launch(engine);
 try {
@@ -189,17 +190,25 @@ try {
         viewport: { width: 1024, height: 768 } });
     });
 
-    await check("the accessibility tree names all six controls", async () => {
+    await check("the accessibility tree names all six controls, the lock's selector unavailable", async () => {
       await open(session, `${origin}/`);
-      const tree = await session.page.accessibility.snapshot({ interestingOnly: true });
+      await session.click(LOCKS[1]);
+      const tree = await session.page.accessibility.snapshot({ interestingOnly: false });
       const named = [];
       const walk = (node) => {
-        if (["combobox", "radio"].includes(node.role)) named.push(`${node.role} ${node.name}`);
+        if (["combobox", "radio"].includes(node.role))
+          named.push([node.role, node.name, node.description ?? "", node.disabled ?? false, node.checked ?? false].join(" | "));
         (node.children ?? []).forEach(walk);
       };
       walk(tree);
-      assert.deepEqual(named.sort(), ["combobox 曲谱1=", "combobox 筒音(全按)作", "combobox 调箫",
-        "radio 锁定曲谱调", "radio 锁定筒音唱名", "radio 锁定箫的调"].sort());
+      assert.deepEqual(named, [
+        "combobox | 曲谱1= |  | false | false",
+        "radio | 锁定曲谱调 | 按下后曲谱调保持不变，另两项互相跟随 | false | false",
+        "combobox | 筒音(全按)作 |  | true | false",
+        "radio | 锁定筒音唱名 | 按下后筒音唱名保持不变，另两项互相跟随 | false | true",
+        "combobox | 调箫 |  | false | false",
+        "radio | 锁定箫的调 | 按下后箫的调保持不变，另两项互相跟随 | false | false",
+      ]);
     });
 
     await check("installable: Chromium reports no installability error", async () => {
@@ -217,6 +226,25 @@ try {
       () => performance.getEntriesByType("resource").map((entry) => entry.name)))]
       .filter((url) => !url.startsWith(origin) && !url.startsWith("data:"));
     assert.deepEqual(elsewhere, []);
+  });
+
+  await check("a new build replaces the installed one: the worker's new cache, the old one gone", async () => {
+    await open(session, `${origin}/`);
+    await waitFor(session, () => navigator.serviceWorker.controller !== null, "the service worker");
+    const installed = await session.run(() => caches.keys());
+    assert.equal(installed.length, 1);
+    const next = mkdtempSync(join(tmpdir(), "tonmira-next-build-"));
+    try {
+      cpSync(folder, next, { recursive: true });
+      const worker = join(next, "sw.js");
+      writeFileSync(worker, readFileSync(worker, "utf8").replace(installed[0], "tonmira-next-build"));
+      await site.stop();
+      site = await serve(next, { port: site.port });
+      await open(session, `${origin}/`);
+      await waitFor(session, async () => (await caches.keys()).join() === "tonmira-next-build", "the new cache alone");
+    } finally {
+      rmSync(next, { recursive: true, force: true });
+    }
   });
 
   await check("offline: with the server gone, the page opens (query string and all) and calculates", async () => {
