@@ -31,10 +31,29 @@ function show({ index, locked }) {
   });
 }
 
+// The follower moves without focus; a screen reader hears it from here, in
+// the words its field shows ("筒音(全按)作6", "G调箫").
+const followerNews = document.querySelector("#follower-news");
+
+function fieldText(which) {
+  return [...selectors[which].closest(".field").children]
+    .map((element) => (element === selectors[which] ? element.options[element.selectedIndex].text
+      : element.matches("label:not(.lock)") ? element.textContent : ""))
+    .join("");
+}
+
+function choose(which) {
+  const before = shownState();
+  const after = rules.choose(before, which, selectors[which].selectedIndex);
+  show(after);
+  const follower = after.index.findIndex((index, other) => other !== which && index !== before.index[other]);
+  if (follower >= 0) followerNews.textContent = fieldText(follower);
+}
+
 const rules = await loadRules();
 show(rules.opening());
 selectors.forEach((selector, which) => {
-  selector.addEventListener("change", () => show(rules.choose(shownState(), which, selector.selectedIndex)));
+  selector.addEventListener("change", () => choose(which));
 });
 locks.forEach((lock, which) => {
   lock.addEventListener("change", () => show(rules.pressLock(shownState(), which)));

@@ -84,16 +84,17 @@ async function shot(session, name) {
 }
 
 // The worked examples of the window's behaviour, one after another, each
-// from where the last one ended: [action, selector, entry, S, D, I, lock].
+// from where the last one ended: [action, selector, entry, S, D, I, lock],
+// and after a choice what the page says to a screen reader of the follower.
 const SESSION_ROWS = [
-  ["choose", 0, 5, 5, 2, 7, -1], // F: the degree follows to 6, the G instrument stays
+  ["choose", 0, 5, 5, 2, 7, -1, "筒音(全按)作6"], // F: the degree follows, the G instrument stays
   ["lock", 2, 0, 5, 2, 7, 2], // hold the instrument key
-  ["choose", 1, 7, 0, 7, 7, 2], // degree 2: the score key follows to C
+  ["choose", 1, 7, 0, 7, 7, 2, "曲谱1=C"], // degree 2: the score key follows
   ["lock", 0, 0, 0, 7, 7, 0], // hold the score key, free the instrument key
-  ["choose", 2, 5, 0, 5, 5, 0], // an F instrument: the degree follows to 1
+  ["choose", 2, 5, 0, 5, 5, 0, "筒音(全按)作1"], // an F instrument: the degree follows
   ["lock", 1, 0, 0, 5, 5, 1], // hold the degree
-  ["choose", 0, 11, 11, 5, 4, 1], // B: 11 + 5 wraps to E
-  ["choose", 2, 0, 7, 5, 0, 1], // C instrument: 0 - 5 wraps to G
+  ["choose", 0, 11, 11, 5, 4, 1, "E调箫"], // B: 11 + 5 wraps to E
+  ["choose", 2, 0, 7, 5, 0, 1, "曲谱1=G"], // C instrument: 0 - 5 wraps to G
 ];
 
 let site = await serve(folder);
@@ -116,13 +117,14 @@ try {
   });
 
   await check("the window's worked examples, by keyboard and by pointer", async () => {
-    for (const [action, which, entry, ...expected] of SESSION_ROWS) {
+    for (const [action, which, entry, s, d, i, lock, news] of SESSION_ROWS) {
       if (action === "choose") await chooseByKeyboard(session, which, entry);
       else await session.click(LOCKS[which]);
       const { index, locked, checkedLock } = await state(session);
       const row = `${action} ${which} ${entry}`;
-      assert.deepEqual([...index, locked], expected, row);
+      assert.deepEqual([...index, locked], [s, d, i, lock], row);
       assert.equal(checkedLock, locked, `${row}: the checked lock is the locked selector`);
+      if (news) assert.equal(await session.run(() => document.querySelector("#follower-news").textContent), news, row);
     }
   });
 
