@@ -77,6 +77,12 @@ def subset_font(font, text, out):
         [sys.executable, "-m", "fontTools.subset", font, "--font-number=0", f"--text={characters}",
          "--layout-features=", "--no-hinting", "--flavor=woff2", f"--output-file={out}"],
         check=True, stderr=subprocess.DEVNULL)
+    # A character the font lacks would be silently left out of the subset.
+    from fontTools.ttLib import TTFont
+    glyphs = TTFont(out).getBestCmap() or {}
+    missing = [c for c in characters if ord(c) not in glyphs]
+    if missing:
+        sys.exit(f"{font} has no glyph for {''.join(missing)}, which the page shows")
 
 
 def main():

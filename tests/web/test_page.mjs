@@ -188,6 +188,7 @@ try {
       assert.deepEqual(await state(session), { index: [7, 0, 7], locked: 2, checkedLock: 2 });
       await chooseByKeyboard(session, 0, 9); // A: the degree follows to 4
       assert.deepEqual((await state(session)).index, [9, 10, 7]);
+      await shot(session, "phone-profile-light");
       await page.emulate({ userAgent: await session.browser.userAgent(),
         viewport: { width: 1024, height: 768 } });
     });
@@ -228,6 +229,17 @@ try {
       () => performance.getEntriesByType("resource").map((entry) => entry.name)))]
       .filter((url) => !url.startsWith(origin) && !url.startsWith("data:"));
     assert.deepEqual(elsewhere, []);
+  });
+
+  // After the console check: the refusal is logged as an error.
+  await check("the Content-Security-Policy refuses an inline script", async () => {
+    const ran = await session.run(() => {
+      const script = document.createElement("script");
+      script.textContent = "window.inlineScriptRan = true;";
+      document.body.append(script);
+      return window.inlineScriptRan === true;
+    });
+    assert.equal(ran, false);
   });
 
   await check("a new build replaces the installed one: the worker's new cache, the old one gone", async () => {
