@@ -67,6 +67,8 @@ async function open(session, url) {
 async function chooseByKeyboard(session, which, index) {
   const current = await session.run((css) => {
     const select = document.querySelector(css);
+    // A disabled selector takes no focus: the keys must then reach nothing.
+    document.activeElement?.blur();
     select.focus();
     return select.selectedIndex;
   }, SELECTS[which]);
@@ -128,7 +130,23 @@ try {
     }
   });
 
+  // Headless Chromium and Firefox draw a selector's open list outside the
+  // page, where no driver's pointer reaches: the mouse opens it and keys
+  // pick in it. WebDriver defines a click on an option as choosing it.
+  await check("a pointer choice: the selector's list opened and an entry picked", async () => {
+    await open(session, `${origin}/`);
+    if (engine === "webkit") {
+      await session.click(`${SELECTS[0]} option:nth-child(6)`);
+    } else {
+      await session.click(SELECTS[0]);
+      await session.keys("ArrowUp", "ArrowUp", "Enter");
+    }
+    assert.deepEqual(await state(session), { index: [5, 2, 7], locked: -1, checkedLock: -1 });
+  });
+
   await check("the locked selector refuses the keyboard and the pointer", async () => {
+    await open(session, `${origin}/`);
+    await session.click(LOCKS[1]);
     const before = await state(session);
     await chooseByKeyboard(session, before.locked, 3);
     await session.click(SELECTS[before.locked]).catch(() => {});
