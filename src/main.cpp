@@ -6,16 +6,9 @@
 
 #include <QApplication>
 
-#ifdef Q_OS_WASM
-#include "web/webglue.h"
-#endif
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-#ifdef Q_OS_WASM
-    installWebGlue();
-#endif
     Dialog dialog;
     dialog.show();
     return QApplication::exec();

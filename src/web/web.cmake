@@ -2,41 +2,56 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The web build's own glue: the Chinese font, cut down to the window's texts,
-# and the page. The build leaves a folder ready to serve,
-# tonmira-VERSION-web/, holding index.html, the program and its loader.
+# The web page, part of the plain build wherever Debian's clang and lld for
+# WebAssembly are installed (scripts/setup's web group): the folder
+# tonmira-VERSION-web/, ready for any static web server. The rules are the
+# same C++ as the desktop's, compiled for a bare wasm32 with no runtime of
+# any kind, exported as plain C functions, stripped, and built from
+# nothing that names a build folder, so two builds give the same bytes.
 
-# The characters come from the form's texts and the scales' names; editing
-# either makes the subset again.
+find_program(TONMIRA_WASM_CXX clang++-14)
+find_program(TONMIRA_WASM_LD wasm-ld-14)
+find_program(TONMIRA_RSVG rsvg-convert)
 set(TONMIRA_CJK_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH
-    "The Chinese font the web build cuts down and carries")
-set(web_font ${CMAKE_CURRENT_BINARY_DIR}/fonts/tonmira-cjk.ttf)
-set(web_texts ${PROJECT_SOURCE_DIR}/src/form/dialogform.cpp ${PROJECT_SOURCE_DIR}/src/rules/scales.h)
-add_custom_command(OUTPUT ${web_font}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/fonts
-    COMMAND ${PROJECT_SOURCE_DIR}/src/web/subset_font.py ${TONMIRA_CJK_FONT} ${web_font} ${web_texts}
-    DEPENDS ${PROJECT_SOURCE_DIR}/src/web/subset_font.py ${TONMIRA_CJK_FONT} ${web_texts}
-    COMMENT "Cutting the Chinese font down to the window's characters")
-qt_add_resources(tonmira web_font PREFIX /fonts BASE ${CMAKE_CURRENT_BINARY_DIR}/fonts FILES ${web_font})
-target_sources(tonmira PRIVATE src/web/webglue.cpp src/web/webglue.h)
-# The page sets the toolkit's environment (its scale on a small screen)
-# through the runtime's ENV, which the toolkit's own list of exports lacks;
-# a second EXPORTED_RUNTIME_METHODS would replace that list, so this adds to
-# it (emscripten calls the setting deprecated, and says so at the link).
-target_link_options(tonmira PRIVATE "SHELL:-s EXTRA_EXPORTED_RUNTIME_METHODS=ENV")
-
-# The room the window needs, in CSS pixels: the toolkit centres the client
-# area (437×341) and draws a 4-pixel border round it and, above it, a title
-# bar that takes 26 pixels with its border; as much is kept free below.
-set(WINDOW_WIDTH 445)
-set(WINDOW_HEIGHT 393)
+    "The Chinese font the web page carries, cut down to its characters")
+execute_process(COMMAND /usr/bin/python3 -c "import fontTools.subset, brotli"
+    RESULT_VARIABLE web_python_status OUTPUT_QUIET ERROR_QUIET)
 set(TONMIRA_WEB_DIR ${CMAKE_BINARY_DIR}/tonmira-${PROJECT_VERSION}-web)
-configure_file(src/web/index.html.in ${CMAKE_CURRENT_BINARY_DIR}/index.html @ONLY)
-add_custom_command(TARGET tonmira POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${TONMIRA_WEB_DIR}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TONMIRA_WEB_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/index.html
-        $<TARGET_FILE_DIR:tonmira>/tonmira.js $<TARGET_FILE_DIR:tonmira>/tonmira.wasm
-        $<TARGET_FILE_DIR:tonmira>/qtloader.js ${TONMIRA_WEB_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/data/icons/scalable.svg ${TONMIRA_WEB_DIR}/tonmira.svg
-    COMMENT "Making ${TONMIRA_WEB_DIR}")
+
+# The export glue compiles natively too, for the static analysis.
+add_library(tonmira_web_exports OBJECT src/web/exports.cpp)
+target_link_libraries(tonmira_web_exports PRIVATE tonmira_rules)
+
+if(NOT TONMIRA_WASM_CXX OR NOT TONMIRA_WASM_LD OR NOT TONMIRA_RSVG OR NOT web_python_status EQUAL 0
+   OR NOT EXISTS ${TONMIRA_CJK_FONT})
+    message(STATUS "Not building the web page: scripts/setup web installs what it needs")
+    set(TONMIRA_WEB_DIR "")
+    return()
+endif()
+
+set(web_rules ${PROJECT_SOURCE_DIR}/src/rules)
+set(web_wasm ${CMAKE_BINARY_DIR}/web/tonmira.wasm)
+set(web_exports tonmira_opening tonmira_choose tonmira_press_lock)
+list(TRANSFORM web_exports PREPEND -Wl,--export=)
+add_custom_command(OUTPUT ${web_wasm}
+    COMMAND ${TONMIRA_WASM_CXX} --target=wasm32-wasi -std=c++17 -Oz -flto -fno-exceptions -fno-rtti
+        -nostdlib -Wall -Wextra -Werror -I${web_rules}
+        -Wl,--no-entry ${web_exports} -Wl,--strip-all
+        -Wl,-z,stack-size=4096 -Wl,--initial-memory=65536 -Wl,--max-memory=65536
+        -o ${web_wasm} ${PROJECT_SOURCE_DIR}/src/web/exports.cpp
+    DEPENDS src/web/exports.cpp ${web_rules}/calculator.h ${web_rules}/circle.h ${web_rules}/scales.h
+    COMMENT "Compiling the rules to WebAssembly"
+    VERBATIM)
+
+set(web_stamp ${CMAKE_BINARY_DIR}/web/page.stamp)
+set(web_sources index.html.in page.js rules.js tonmira.css sw.js.in make_page.py)
+list(TRANSFORM web_sources PREPEND ${PROJECT_SOURCE_DIR}/src/web/)
+add_custom_command(OUTPUT ${web_stamp}
+    COMMAND /usr/bin/python3 -B ${PROJECT_SOURCE_DIR}/src/web/make_page.py ${PROJECT_SOURCE_DIR} ${web_wasm}
+        ${TONMIRA_CJK_FONT} ${PROJECT_VERSION} ${TONMIRA_WEB_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${web_stamp}
+    DEPENDS ${web_wasm} ${web_sources} ${TONMIRA_CJK_FONT} src/form/dialogform.cpp ${web_rules}/scales.h
+        data/icons/scalable.svg
+    COMMENT "Making ${TONMIRA_WEB_DIR}"
+    VERBATIM)
+add_custom_target(web ALL DEPENDS ${web_stamp})

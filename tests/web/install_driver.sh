@@ -3,8 +3,10 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Installs the web tests' browser driver (playwright-core, at the version
-# tests/web/package-lock.json pins) into FOLDER with npm ci.
+# Installs the web tests' npm packages (puppeteer-core, which drives Chromium
+# and Firefox, and axe-core, at the versions tests/web/package-lock.json
+# pins) into FOLDER with npm ci. No package's install script runs: none may
+# download a browser.
 #   usage: install_driver.sh FOLDER
 # When the npm registry cannot be reached from this machine (no network, a
 # name that does not resolve, or TLS that this machine's certificates cannot
@@ -17,12 +19,12 @@ mkdir -p "$folder"
 cp "$here/package.json" "$here/package-lock.json" "$folder/"
 cd "$folder"
 status=0
-output=$(npm ci --no-audit --no-fund 2>&1) || status=$?
+output=$(npm ci --ignore-scripts --no-audit --no-fund 2>&1) || status=$?
 echo "$output"
 [ "$status" -eq 0 ] && exit 0
 unreachable=$(grep -o -m 1 -E 'code (SELF_SIGNED_CERT_IN_CHAIN|UNABLE_TO_GET_ISSUER_CERT_LOCALLY|UNABLE_TO_VERIFY_LEAF_SIGNATURE|CERT_[A-Z_]+|ENOTFOUND|EAI_AGAIN|ECONNREFUSED|ECONNRESET|ETIMEDOUT|ENETUNREACH)' <<<"$output" || true)
 if [ -n "$unreachable" ]; then
-    echo "SKIP: the npm registry cannot be reached from this machine (npm: ${unreachable#code }); the web tests need playwright-core from it"
+    echo "SKIP: the npm registry cannot be reached from this machine (npm: ${unreachable#code }); the web tests need puppeteer-core and axe-core from it"
     exit 77
 fi
 exit "$status"

@@ -2,231 +2,315 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The web version black-box: the folder served on 127.0.0.1, opened in
-// Debian's Chromium (headless), used with real clicks, taps and keys.
-//   usage: node test_page.mjs FOLDER   (TONMIRA_SCREENSHOTS: where to keep
-//   the desktop- and phone-size screenshots)
-//
-// The toolkit draws everything into one canvas, with nothing a page can
-// read, so the selectors are read by their pixels: a selector showing a
-// value looks exactly like the same selector showing that value chosen
-// another way, and choosing the value a selector already shows leaves it
-// as it was. A wrong value (any other entry) would not match.
+// The web page as a player meets it, in one of Debian's browser engines: its
+// folder served on 127.0.0.1, real keys and pointer presses in, the state
+// read back from the controls. The same checks in every engine; Chromium
+// adds the phone profile, the accessibility tree and installability.
+// Screenshots go to TONMIRA_SCREENSHOTS.
+//   usage: node test_page.mjs chromium|firefox|webkit PAGE_FOLDER
 
 import assert from "node:assert/strict";
-import { mkdir, writeFile } from "node:fs/promises";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { test, after, before } from "node:test";
-import { serve, launch, settled, TIMEOUT } from "./browser.mjs";
+import { serve } from "./server.mjs";
+import { axeSource, launch, TIMEOUT } from "./engines.mjs";
 
-const folder = resolve(process.argv[2]);
-const screenshots = process.env.TONMIRA_SCREENSHOTS;
+const [engine, folderArgument] = process.argv.slice(2);
+const folder = resolve(folderArgument);
+const shots = process.env.TONMIRA_SCREENSHOTS ?? "screenshots";
+mkdirSync(shots, { recursive: true });
 
-// The dialog's client area and, in it, the three selectors (score key,
-// degree, instrument key) and their lock buttons, in the window's logical
-// pixels; and the frame the web platform draws round it.
-const SIZE = { width: 437, height: 341 };
-const FRAME = { left: 4, top: 26, right: 4, bottom: 4 };
-const SCORE = 0;
-const DEGREE = 1;
-const INSTRUMENT = 2;
-const SELECTORS = [[230, 70, 61, 31], [150, 170, 61, 31], [300, 170, 61, 31]];
-const LOCKS = [[250, 110, 21, 16], [220, 180, 21, 16], [280, 180, 21, 16]];
-const EMPTY = [10, 10, 20, 20];
-// Inside a selector's focus frame: what it shows, not whether it has focus.
-const INSET = 5;
-
-let site;
-let browser;
-const problems = [];
-
-before(async () => {
-  site = await serve(folder);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
-
-// One visit: a fresh browser context (no cache) on the page, with every
-// console error, uncaught exception and request to another origin recorded.
-class Visit {
-  static async open(options = { viewport: { width: 800, height: 600 } }) {
-    const visit = new Visit();
-    visit.touch = Boolean(options.hasTouch);
-    visit.context = await browser.newContext(options);
-    visit.page = await visit.context.newPage();
-    const page = visit.page;
-    page.on("console", (message) => {
-      if (message.type() === "error") problems.push(`console error: ${message.text()}`);
-    });
-    page.on("pageerror", (error) => problems.push(`uncaught: ${error.message}`));
-    page.on("request", (request) => {
-      if (new URL(request.url()).origin !== site.origin && !request.url().startsWith("data:"))
-        problems.push(`request to another origin: ${request.url()}`);
-    });
-    await page.goto(site.origin + "/", { timeout: TIMEOUT });
-    await visit.settle();
-    // Where the toolkit placed the window: its client area centred (halves
-    // rounded up) on the screen, in logical pixels at the scale the page
-    // chose for the screen.
-    const scale = (visit.scale = await page.evaluate(() => fit));
-    const viewport = page.viewportSize();
-    const centred = (room, size) => Math.floor((room / scale - size) / 2 + 0.5) * scale;
-    visit.origin = { x: centred(viewport.width, SIZE.width), y: centred(viewport.height, SIZE.height) };
-    visit.outer = {
-      x: visit.origin.x - FRAME.left * scale,
-      y: visit.origin.y - FRAME.top * scale,
-      width: (SIZE.width + FRAME.left + FRAME.right) * scale,
-      height: (SIZE.height + FRAME.top + FRAME.bottom) * scale,
-    };
-    // A click on an empty spot of the dialog activates the window, as a
-    // player's first touch would; an active window is drawn differently. A
-    // selector whose list has been open once keeps a lighter look, so each
-    // list is opened and closed once, and every selector compared has the
-    // same history.
-    await visit.click(EMPTY);
-    if (!visit.touch) {
-      for (const selector of SELECTORS) {
-        await visit.click(selector);
-        await page.keyboard.press("Escape");
-      }
-    }
-    return visit;
-  }
-
-  settle() {
-    return settled(this.page);
-  }
-
-  // A rectangle of the dialog, in the page's pixels.
-  area([x, y, width, height], inset = 0) {
-    const s = this.scale;
-    return {
-      x: this.origin.x + (x + inset) * s,
-      y: this.origin.y + (y + inset) * s,
-      width: (width - 2 * inset) * s,
-      height: (height - 2 * inset) * s,
-    };
-  }
-
-  centre(rectangle) {
-    const { x, y, width, height } = this.area(rectangle);
-    return { x: x + width / 2, y: y + height / 2 };
-  }
-
-  // What each selector shows, as pixels, with the pointer on an empty spot
-  // of the dialog (a selector under it is drawn highlighted, and one it left
-  // for outside the window is never told).
-  async shown() {
-    if (!this.touch) {
-      const { x, y } = this.centre(EMPTY);
-      await this.page.mouse.move(x, y);
-    }
-    await this.settle();
-    return Promise.all(SELECTORS.map((s) => this.page.screenshot({ clip: this.area(s, INSET) })));
-  }
-
-  // A click, or on a touch screen a tap.
-  async click(rectangle) {
-    const { x, y } = this.centre(rectangle);
-    if (this.touch) await this.page.touchscreen.tap(x, y);
-    else await this.page.mouse.click(x, y);
-    await this.settle();
-  }
-
-  // Opens a selector's list with a click, and picks an entry with keys.
-  async choose(selector, ...keys) {
-    await this.click(SELECTORS[selector]);
-    for (const key of keys) await this.page.keyboard.press(key);
-    await this.settle();
-  }
-
-  async close() {
-    await this.context.close();
+let failures = 0;
+async function check(name, body) {
+  try {
+    await body();
+    console.log(`ok - ${engine}: ${name}`);
+  } catch (error) {
+    failures += 1;
+    console.log(`not ok - ${engine}: ${name}\n${error.stack ?? error}`);
   }
 }
 
-test("the window opens showing G, 5, G", async () => {
-  const visit = await Visit.open();
-  const first = await visit.shown();
-  if (screenshots) {
-    await mkdir(screenshots, { recursive: true });
-    await writeFile(join(screenshots, "desktop.png"), await visit.page.screenshot());
+// What the controls show: each selector's entry and whether it is disabled,
+// each lock's check mark, and the entries' and labels' texts.
+function readControls() {
+  const selects = [...document.querySelectorAll("select[data-selector]")];
+  return {
+    index: selects.map((select) => select.selectedIndex),
+    disabled: selects.map((select) => select.disabled),
+    checked: [...document.querySelectorAll("input[name=lock]")].map((lock) => lock.checked),
+    shown: selects.map((select) => select.options[select.selectedIndex].text),
+    labels: selects.map((select) => [...select.labels].map((label) => label.textContent).join()),
+  };
+}
+
+async function waitFor(session, predicate, what) {
+  const deadline = Date.now() + TIMEOUT;
+  while (!(await session.run(predicate))) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((done) => setTimeout(done, 50));
   }
-  // Choosing what a selector shows changes nothing; choosing anything else
-  // would change its pixels (see the follower test).
-  for (const [selector, value] of [[SCORE, "g"], [DEGREE, "5"], [INSTRUMENT, "g"]]) {
-    await visit.choose(selector, value, "Enter");
-    const now = await visit.shown();
-    for (let i = 0; i < 3; i++)
-      assert.ok(now[i].equals(first[i]), `choosing "${value}" in selector ${selector} changed selector ${i}`);
-  }
-  await visit.close();
-});
+}
 
-test("a new score key makes the degree follow, the instrument stays", async () => {
-  // The reference: 4 chosen directly in the degree selector.
-  const reference = await Visit.open();
-  await reference.choose(DEGREE, "4", "Enter");
-  const fourShown = (await reference.shown())[DEGREE];
-  await reference.close();
+const ready = () => document.documentElement.dataset.ready !== undefined;
+const SELECTS = ["#score-key", "#degree", "#instrument-key"];
+const LOCKS = [0, 1, 2].map((which) => `label.lock:has(input[value="${which}"])`);
 
-  const visit = await Visit.open();
-  const before = await visit.shown();
-  // G, then bA, then A: the degree follows to 4 on a G instrument.
-  await visit.choose(SCORE, "ArrowDown", "ArrowDown", "Enter");
-  const now = await visit.shown();
-  assert.ok(!now[SCORE].equals(before[SCORE]), "the score key did not change");
-  assert.ok(now[DEGREE].equals(fourShown), "the degree that followed does not show 4");
-  assert.ok(now[INSTRUMENT].equals(before[INSTRUMENT]), "the instrument key changed");
-  await visit.close();
-});
+async function open(session, url) {
+  await session.go(url);
+  await waitFor(session, ready, "the rules to load");
+}
 
-test("a lock press holds its selector", async () => {
-  const visit = await Visit.open();
-  const before = await visit.shown();
-  await visit.click(LOCKS[DEGREE]);
-  const locked = await visit.shown();
-  assert.ok(!locked[DEGREE].equals(before[DEGREE]), "the held degree selector is not greyed");
-  await visit.choose(SCORE, "ArrowDown", "ArrowDown", "Enter");
-  const now = await visit.shown();
-  assert.ok(!now[SCORE].equals(locked[SCORE]), "the score key did not change");
-  assert.ok(now[DEGREE].equals(locked[DEGREE]), "the held degree changed");
-  assert.ok(!now[INSTRUMENT].equals(locked[INSTRUMENT]), "the instrument key did not follow");
-  await visit.close();
-});
+// A choice made as a keyboard user makes it: focus the selector, then arrow
+// keys until the wanted entry (each step is a change, as on the desktop).
+async function chooseByKeyboard(session, which, index) {
+  const current = await session.run((css) => {
+    const select = document.querySelector(css);
+    // A disabled selector takes no focus: the keys must then reach nothing.
+    document.activeElement?.blur();
+    select.focus();
+    return select.selectedIndex;
+  }, SELECTS[which]);
+  const key = index > current ? "ArrowDown" : "ArrowUp";
+  await session.keys(...Array(Math.abs(index - current)).fill(key));
+}
 
-test("at a phone's size the whole window shows and answers touch", async () => {
-  const visit = await Visit.open({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+async function state(session) {
+  const { index, disabled, checked } = await session.run(readControls);
+  return { index, locked: disabled.indexOf(true), checkedLock: checked.indexOf(true) };
+}
+
+async function shot(session, name) {
+  await session.screenshot(join(shots, `${engine}-${name}.png`));
+}
+
+// The worked examples of the window's behaviour, one after another, each
+// from where the last one ended: [action, selector, entry, S, D, I, lock],
+// and after a choice what the page says to a screen reader of the follower.
+const SESSION_ROWS = [
+  ["choose", 0, 5, 5, 2, 7, -1, "筒音(全按)作6"], // F: the degree follows, the G instrument stays
+  ["lock", 2, 0, 5, 2, 7, 2], // hold the instrument key
+  ["choose", 1, 7, 0, 7, 7, 2, "曲谱1=C"], // degree 2: the score key follows
+  ["lock", 0, 0, 0, 7, 7, 0], // hold the score key, free the instrument key
+  ["choose", 2, 5, 0, 5, 5, 0, "筒音(全按)作1"], // an F instrument: the degree follows
+  ["lock", 1, 0, 0, 5, 5, 1], // hold the degree
+  ["choose", 0, 11, 11, 5, 4, 1, "E调箫"], // B: 11 + 5 wraps to E
+  ["choose", 2, 0, 7, 5, 0, 1, "曲谱1=G"], // C instrument: 0 - 5 wraps to G
+];
+
+let site = await serve(folder);
+const origin = site.origin;
+const session = await launch(engine);
+try {
+  if (engine !== "webkit") await session.setSize(1024, 768);
+  else await session.setSize(1024, 768);
+
+  await check("opens on G, 5, G with nothing locked, every selector labelled", async () => {
+    await open(session, `${origin}/`);
+    const controls = await session.run(readControls);
+    assert.deepEqual(controls.index, [7, 0, 7]);
+    assert.deepEqual(controls.shown, ["G", "5", "G"]);
+    assert.deepEqual(controls.disabled, [false, false, false]);
+    assert.deepEqual(controls.checked, [false, false, false]);
+    assert.deepEqual(controls.labels, ["曲谱1=", "筒音(全按)作", "调箫"]);
+    assert.equal(await session.run(() => document.title), "Tonmira");
+    await shot(session, "desktop-light");
   });
-  assert.ok(visit.scale < 1, "the window was not made smaller for a 390-pixel screen");
-  const { x: left, y: top, width, height } = visit.outer;
-  assert.ok(left >= 0 && top >= 0 && left + width <= 390 && top + height <= 844,
-    `the window (${width}×${height} at ${left},${top}) does not fit the screen`);
-  const before = await visit.shown();
-  await visit.click(LOCKS[DEGREE]);
-  const now = await visit.shown();
-  assert.ok(!now[DEGREE].equals(before[DEGREE]), "a tap on the degree's lock did not hold it");
-  if (screenshots) await writeFile(join(screenshots, "phone.png"), await visit.page.screenshot());
-  await visit.close();
-});
 
-test("closing the window ends the program, and the page says so", async () => {
-  const visit = await Visit.open();
-  await visit.click(SELECTORS[DEGREE]);
-  await visit.page.keyboard.press("Escape"); // closes the list
-  await visit.page.keyboard.press("Escape"); // closes the dialog
-  await visit.page.waitForFunction(() => document.getElementById("status").style.display !== "none",
-    null, { timeout: TIMEOUT });
-  assert.match(await visit.page.textContent("#message"), /closed/);
-  await visit.close();
-});
+  await check("the window's worked examples, by keyboard and by pointer", async () => {
+    for (const [action, which, entry, s, d, i, lock, news] of SESSION_ROWS) {
+      if (action === "choose") await chooseByKeyboard(session, which, entry);
+      else await session.click(LOCKS[which]);
+      const { index, locked, checkedLock } = await state(session);
+      const row = `${action} ${which} ${entry}`;
+      assert.deepEqual([...index, locked], [s, d, i, lock], row);
+      assert.equal(checkedLock, locked, `${row}: the checked lock is the locked selector`);
+      if (news) assert.equal(await session.run(() => document.querySelector("#follower-news").textContent), news, row);
+    }
+  });
 
-test("no console error, no uncaught exception, no request elsewhere", () => {
-  assert.deepEqual(problems, []);
-  assert.ok(site.requests.includes("/tonmira.wasm"), `requests: ${site.requests}`);
-});
+  // Headless Chromium and Firefox draw a selector's open list outside the
+  // page, where no driver's pointer reaches: the mouse opens it and keys
+  // pick in it. WebDriver defines a click on an option as choosing it.
+  await check("a pointer choice: the selector's list opened and an entry picked", async () => {
+    await open(session, `${origin}/`);
+    if (engine === "webkit") {
+      await session.click(`${SELECTS[0]} option:nth-child(6)`);
+    } else {
+      await session.click(SELECTS[0]);
+      await session.keys("ArrowUp", "ArrowUp", "Enter");
+    }
+    assert.deepEqual(await state(session), { index: [5, 2, 7], locked: -1, checkedLock: -1 });
+  });
+
+  await check("the locked selector refuses the keyboard and the pointer", async () => {
+    await open(session, `${origin}/`);
+    await session.click(LOCKS[1]);
+    const before = await state(session);
+    await chooseByKeyboard(session, before.locked, 3);
+    await session.click(SELECTS[before.locked]).catch(() => {});
+    assert.deepEqual(await state(session), before);
+  });
+
+  // Space on a focused radio button does not check it in headless Firefox
+  // driven over WebDriver BiDi (a driver's key, not the page: Chromium and
+  // WebKit check it); the arrow keys move and check in all three.
+  await check("a lock taken from the keyboard (Tab into the locks, an arrow key) holds its selector", async () => {
+    await open(session, `${origin}/`);
+    await session.run(() => document.querySelector("#score-key").focus());
+    await session.keys("Tab", "ArrowRight");
+    assert.deepEqual(await state(session), { index: [7, 0, 7], locked: 1, checkedLock: 1 });
+    await chooseByKeyboard(session, 0, 9); // A: the instrument key follows to A
+    assert.deepEqual((await state(session)).index, [9, 0, 9]);
+  });
+
+  await check("axe-core finds no violation, in the opening state and with a lock", async () => {
+    for (const setup of [() => {}, () => session.click(LOCKS[1])]) {
+      await open(session, `${origin}/`);
+      await setup();
+      await session.run(axeSource);
+      const violations = await session.run(async () => {
+        const result = await window.axe.run(document);
+        return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`);
+      });
+      assert.deepEqual(violations, []);
+    }
+  });
+
+  await check("at 320 and 390 CSS px: no horizontal scroll, touch targets of 44 px", async () => {
+    // WebKitGTK's window cannot be narrower than 447 px.
+    for (const width of engine === "webkit" ? [447] : [320, 390]) {
+      await session.setSize(width, 844);
+      await open(session, `${origin}/`);
+      const layout = await session.run(() => ({
+        overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        small: [...document.querySelectorAll("select, label.lock")]
+          .map((element) => element.getBoundingClientRect())
+          .filter((box) => box.width < 44 || box.height < 44).length,
+      }));
+      assert.deepEqual(layout, { overflow: 0, small: 0 }, `at ${width} px`);
+    }
+    await session.click(LOCKS[1]);
+    await shot(session, "phone-light");
+    await session.setSize(1024, 768);
+  });
+
+  if (engine === "chromium") {
+    await check("phone profile (390 by 844, ratio 3, touch): a tap locks, the follower moves", async () => {
+      const { page } = session;
+      await page.emulate({ userAgent: await session.browser.userAgent(),
+        viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } });
+      await open(session, `${origin}/`);
+      await page.tap(LOCKS[2]);
+      assert.deepEqual(await state(session), { index: [7, 0, 7], locked: 2, checkedLock: 2 });
+      await chooseByKeyboard(session, 0, 9); // A: the degree follows to 4
+      assert.deepEqual((await state(session)).index, [9, 10, 7]);
+      await shot(session, "phone-profile-light");
+      await page.emulate({ userAgent: await session.browser.userAgent(),
+        viewport: { width: 1024, height: 768 } });
+    });
+
+    await check("the accessibility tree names all six controls, the lock's selector unavailable", async () => {
+      await open(session, `${origin}/`);
+      await session.click(LOCKS[1]);
+      const tree = await session.page.accessibility.snapshot({ interestingOnly: false });
+      const named = [];
+      const walk = (node) => {
+        if (["combobox", "radio"].includes(node.role))
+          named.push([node.role, node.name, node.description ?? "", node.disabled ?? false, node.checked ?? false].join(" | "));
+        (node.children ?? []).forEach(walk);
+      };
+      walk(tree);
+      assert.deepEqual(named, [
+        "combobox | 曲谱1= |  | false | false",
+        "radio | 锁定曲谱调 | 按下后曲谱调保持不变，另两项互相跟随 | false | false",
+        "combobox | 筒音(全按)作 |  | true | false",
+        "radio | 锁定筒音唱名 | 按下后筒音唱名保持不变，另两项互相跟随 | false | true",
+        "combobox | 调箫 |  | false | false",
+        "radio | 锁定箫的调 | 按下后箫的调保持不变，另两项互相跟随 | false | false",
+      ]);
+    });
+
+    await check("installable: Chromium reports no installability error", async () => {
+      await open(session, `${origin}/`);
+      await waitFor(session, () => navigator.serviceWorker.controller !== null, "the service worker");
+      const client = await session.page.createCDPSession();
+      const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
+      assert.deepEqual(installabilityErrors, []);
+    });
+  }
+
+  await check(`${session.errors ? "no console error, and " : ""}no request to another origin`, async () => {
+    if (session.errors) assert.deepEqual(session.errors, []);
+    const elsewhere = [...session.requests, ...(await session.run(
+      () => performance.getEntriesByType("resource").map((entry) => entry.name)))]
+      .filter((url) => !url.startsWith(origin) && !url.startsWith("data:"));
+    assert.deepEqual(elsewhere, []);
+  });
+
+  // After the console check: the refusal is logged as an error.
+  await check("the Content-Security-Policy refuses an inline script", async () => {
+    const ran = await session.run(() => {
+      const script = document.createElement("script");
+      script.textContent = "window.inlineScriptRan = true;";
+      document.body.append(script);
+      return window.inlineScriptRan === true;
+    });
+    assert.equal(ran, false);
+  });
+
+  await check("a new build replaces the installed one: the worker's new cache, the old one gone", async () => {
+    await open(session, `${origin}/`);
+    await waitFor(session, () => navigator.serviceWorker.controller !== null, "the service worker");
+    const installed = await session.run(() => caches.keys());
+    assert.equal(installed.length, 1);
+    const next = mkdtempSync(join(tmpdir(), "tonmira-next-build-"));
+    try {
+      cpSync(folder, next, { recursive: true });
+      const worker = join(next, "sw.js");
+      writeFileSync(worker, readFileSync(worker, "utf8").replace(installed[0], "tonmira-next-build"));
+      await site.stop();
+      site = await serve(next, { port: site.port });
+      await open(session, `${origin}/`);
+      await waitFor(session, async () => (await caches.keys()).join() === "tonmira-next-build", "the new cache alone");
+    } finally {
+      rmSync(next, { recursive: true, force: true });
+    }
+  });
+
+  await check("offline: with the server gone, the page opens (query string and all) and calculates", async () => {
+    await open(session, `${origin}/`);
+    await waitFor(session, () => navigator.serviceWorker.controller !== null, "the service worker");
+    await site.stop();
+    await open(session, `${origin}/?from=chat`);
+    assert.deepEqual(await state(session), { index: [7, 0, 7], locked: -1, checkedLock: -1 });
+    await chooseByKeyboard(session, 0, 5);
+    assert.deepEqual((await state(session)).index, [5, 2, 7]);
+  });
+} finally {
+  await session.close();
+  await site.stop().catch(() => {});
+}
+
+// The dark scheme, in a browser asked for it from the start.
+const darkSite = await serve(folder);
+const dark = await launch(engine, { dark: true });
+try {
+  await check("dark scheme: the page follows it", async () => {
+    await dark.setSize(1024, 768);
+    await open(dark, `${darkSite.origin}/`);
+    assert.equal(await dark.run(() => matchMedia("(prefers-color-scheme: dark)").matches), true);
+    await shot(dark, "desktop-dark");
+    await dark.setSize(engine === "webkit" ? 447 : 390, 844);
+    await open(dark, `${darkSite.origin}/`);
+    await dark.click(LOCKS[1]);
+    await shot(dark, "phone-dark");
+  });
+} finally {
+  await dark.close();
+  await darkSite.stop();
+}
+
+console.log(failures ? `${failures} check(s) failed in ${engine}` : `all checks passed in ${engine}`);
+process.exit(failures ? 1 : 0);
