@@ -36,6 +36,16 @@ def form_texts(form_source):
     return title, texts
 
 
+def lock_texts(dialog_source):
+    """The lock buttons' names and descriptions, as the window gives them to
+    screen readers, so a player hears the same words on every platform."""
+    text = dialog_source.read_text(encoding="utf-8")
+    texts = dict(re.findall(r'const char \*const (\w+Lock(?:Name|Description)) = "([^"]*)";', text))
+    if len(texts) != 6:
+        sys.exit(f"{dialog_source}: {len(texts)} lock texts found, not 6")
+    return texts
+
+
 def scale(scales_source, name):
     text = scales_source.read_text(encoding="utf-8")
     body = re.search(name + r"\s*=\s*\{([^}]*)\}", text).group(1)
@@ -90,6 +100,7 @@ def main():
     source, out = Path(source), Path(out)
     web = source / "src/web"
     title, texts = form_texts(source / "src/form/dialogform.cpp")
+    locks = lock_texts(source / "src/dialog.cpp")
     keys = scale(source / "src/rules/scales.h", "keyScale")
     degrees = scale(source / "src/rules/scales.h", "degreeScale")
 
@@ -101,6 +112,12 @@ def main():
     fields = {
         "TITLE": title, "SCORE_KEY_LABEL": texts["label"], "DEGREE_LABEL": texts["label_2"],
         "INSTRUMENT_KEY_LABEL": texts["label_3"], "ATTRIBUTION": texts["label_4"], "VERSION": version,
+        "SCORE_KEY_LOCK_NAME": locks["scoreKeyLockName"],
+        "SCORE_KEY_LOCK_DESCRIPTION": locks["scoreKeyLockDescription"],
+        "DEGREE_LOCK_NAME": locks["degreeLockName"],
+        "DEGREE_LOCK_DESCRIPTION": locks["degreeLockDescription"],
+        "INSTRUMENT_KEY_LOCK_NAME": locks["instrumentKeyLockName"],
+        "INSTRUMENT_KEY_LOCK_DESCRIPTION": locks["instrumentKeyLockDescription"],
     }
     for field, value in fields.items():
         page = page.replace(f"@{field}@", html.escape(value))

@@ -50,7 +50,8 @@ add_custom_command(OUTPUT ${web_stamp}
     COMMAND /usr/bin/python3 -B ${PROJECT_SOURCE_DIR}/src/web/make_page.py ${PROJECT_SOURCE_DIR} ${web_wasm}
         ${TONMIRA_CJK_FONT} ${PROJECT_VERSION} ${TONMIRA_WEB_DIR}
     COMMAND ${CMAKE_COMMAND} -E touch ${web_stamp}
-    DEPENDS ${web_wasm} ${web_sources} ${TONMIRA_CJK_FONT} src/form/dialogform.cpp ${web_rules}/scales.h
+    DEPENDS ${web_wasm} ${web_sources} ${TONMIRA_CJK_FONT} src/form/dialogform.cpp src/dialog.cpp
+        ${web_rules}/scales.h
         data/icons/scalable.svg
     COMMENT "Making ${TONMIRA_WEB_DIR}"
     VERBATIM)
