@@ -12,12 +12,21 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { pathToFileURL } from "node:url";
 import { join } from "node:path";
 import { serve } from "./server.mjs";
 
 const [folder, tableProgram] = process.argv.slice(2);
-const { loadRules } = await import(pathToFileURL(join(folder, "rules.js")));
+
+// The page's loader is an ES module in a .js file, which Node before 20.19
+// (Debian 12 has 18) reads as CommonJS; the same bytes under .mjs are a
+// module to every Node.
+const scratch = mkdtempSync(join(tmpdir(), "tonmira-rules-"));
+process.on("exit", () => rmSync(scratch, { recursive: true, force: true }));
+copyFileSync(join(folder, "rules.js"), join(scratch, "rules.mjs"));
+const { loadRules } = await import(pathToFileURL(join(scratch, "rules.mjs")));
 
 async function rulesServed(options) {
   const site = await serve(folder, options);
