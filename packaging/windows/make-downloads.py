@@ -7,7 +7,10 @@ tonmira-VERSION-windows-x86_64.zip (the program, its licence and a short
 README in English and Chinese) and tonmira-VERSION-windows-x86_64-setup.exe
 (the installer, from tonmira.nsi).
 
-usage: make-downloads.py VERSION EXE ICON LICENCE README NSI OUT_DIR
+usage: make-downloads.py [--sign CERT KEY] VERSION EXE ICON LICENCE README NSI OUT_DIR
+
+With --sign, tonmira.exe (in both), the installer and its uninstaller are
+signed with the code-signing certificate CERT and its key KEY (sign-exe).
 
 The texts get Windows line ends. Every file in the .zip carries the time of
 the release, from the first entry of debian/changelog (or
@@ -17,6 +20,7 @@ builds of one commit give the same bytes, whenever they are made.
 
 import email.utils
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -42,12 +46,28 @@ def windows_text(path, version):
     return ("\r\n".join(lines) + "\r\n").encode("utf-8")
 
 
+def signed(exe, sign):
+    """The bytes of exe, signed by the command sign, run on a copy."""
+    with tempfile.TemporaryDirectory() as work:
+        copy = os.path.join(work, "tonmira.exe")
+        shutil.copyfile(exe, copy)
+        subprocess.run(sign + " " + shlex.quote(copy), shell=True, check=True)
+        return open(copy, "rb").read()
+
+
 def main():
-    version, exe, icon, licence, readme, nsi, out = sys.argv[1:]
+    args = sys.argv[1:]
+    sign = None
+    if args[:1] == ["--sign"]:
+        cert, key = (os.path.abspath(path) for path in args[1:3])
+        sign = " ".join(shlex.quote(part) for part in
+                        (os.path.join(os.path.dirname(os.path.abspath(__file__)), "sign-exe"), cert, key))
+        args = args[3:]
+    version, exe, icon, licence, readme, nsi, out = args
     name = "tonmira-%s-windows-x86_64" % version
     os.makedirs(out, exist_ok=True)
     files = {
-        "tonmira.exe": open(exe, "rb").read(),
+        "tonmira.exe": signed(exe, sign) if sign else open(exe, "rb").read(),
         "COPYING.txt": windows_text(licence, version),
         "README.txt": windows_text(readme, version),
     }
@@ -70,8 +90,9 @@ def main():
         shutil.copy(icon, os.path.join(stage, "tonmira.ico"))
         size_kb = (sum(len(data) for data in files.values()) + 1023) // 1024
         setup = os.path.join(out, name + "-setup.exe")
+        defines = ["-DSIGN=" + sign] if sign else []
         subprocess.run(["makensis", "-V2", "-INPUTCHARSET", "UTF8", "-DVERSION=" + version, "-DFILES=" + stage,
-                        "-DOUTFILE=" + setup, "-DSIZE_KB=%d" % size_kb, nsi], check=True)
+                        "-DOUTFILE=" + setup, "-DSIZE_KB=%d" % size_kb, *defines, nsi], check=True)
     print(archive)
     print(setup)
 

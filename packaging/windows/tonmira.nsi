@@ -7,8 +7,10 @@
 ; removes every file, shortcut and registry value the installer made.
 ; Installing over an earlier version replaces it in place: one folder, one
 ; entry. Silent with /S, as is the uninstaller.
-;   makensis -DVERSION=1.0.0 -DFILES=DIR -DOUTFILE=setup.exe tonmira.nsi
-; DIR holds tonmira.exe, tonmira.ico, COPYING.txt and README.txt.
+;   makensis -DVERSION=1.0.0 -DFILES=DIR -DOUTFILE=setup.exe [-DSIGN=COMMAND] tonmira.nsi
+; DIR holds tonmira.exe, tonmira.ico, COPYING.txt and README.txt. With SIGN,
+; a shell command that signs the file named after it in place, the
+; uninstaller and the installer are signed as they are written.
 
 ; A 64-bit installer for a 64-bit program: it sees the 64-bit Program Files
 ; and registry without redirection.
@@ -16,6 +18,10 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 ; File times are not stored, so that two builds of one commit are the same.
 SetDateSave off
+!ifdef SIGN
+    !uninstfinalize '${SIGN} "%1"'
+    !finalize '${SIGN} "%1"'
+!endif
 
 !include "MUI2.nsh"
 !include "x64.nsh"
