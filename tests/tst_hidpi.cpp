@@ -4,17 +4,26 @@
 
 #include "dialogprobe.h"
 
+#include <QAbstractItemView>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QtTest>
 
-// The window on a high-density X11 screen, as QT_SCALE_FACTOR gives it: the
-// toolkit scales the whole window, so its size in device pixels grows by the
-// factor while the widgets keep their places in logical pixels (tst_form
-// checks those at each scale), and each selector must still have room for
-// every entry it can show, in the fonts a Chinese-speaking player gets.
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+// The window on a high-density screen: an X11 one as QT_SCALE_FACTOR gives
+// it, or Windows at the scaling a player sets (125, 150, 200 %: the display's
+// LogPixels, which tests/wine sets from TONMIRA_WINE_DPI). The toolkit scales
+// the whole window, so its size in device pixels grows by the factor while
+// the widgets keep their places in logical pixels (tst_form checks those at
+// each scale); each selector must still have room for every entry it can
+// show and each label for its text, in the fonts the player gets; and a
+// selector must still answer the pointer where the screen shows it.
 class TestHiDpi : public QObject
 {
     Q_OBJECT
@@ -24,6 +33,9 @@ private slots:
     void windowSizeInDevicePixels();
     void everyEntryFitsItsSelector_data();
     void everyEntryFitsItsSelector();
+    void everyLabelShowsAllItsText();
+    void perMonitorDpiAwareOnWindows();
+    void selectorAnswersTheScreensPointer();
 
 private:
     qreal factor = 1;
@@ -31,8 +43,31 @@ private:
 
 namespace {
 
+#ifdef Q_OS_WIN
+// The client area Windows gives the window, in its own (device) pixels.
+QSize nativeClientSize(WId window)
+{
+    RECT rect{};
+    if (!GetClientRect(reinterpret_cast<HWND>(window), &rect))
+        return {};
+    return {int(rect.right - rect.left), int(rect.bottom - rect.top)};
+}
+
+// A click of the left button, as the mouse gives it, at a point of the
+// screen in device pixels: through Windows' input queue and the toolkit's
+// conversion back to logical pixels, as a player's click goes.
+void clickScreen(QPoint devicePoint)
+{
+    SetCursorPos(devicePoint.x(), devicePoint.y());
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+#else
 // The size the X server gives the window, read from outside the toolkit.
-QSize xWindowSize(WId window)
+QSize nativeClientSize(WId window)
 {
     QProcess xwininfo;
     xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
@@ -43,16 +78,31 @@ QSize xWindowSize(WId window)
     static const QRegularExpression height(QStringLiteral("Height: (\\d+)"));
     return {width.match(info).captured(1).toInt(), height.match(info).captured(1).toInt()};
 }
+#endif
+
+// The point in device pixels of the screen where a point of a widget is shown.
+QPoint devicePoint(const QWidget *widget, QPoint logical, qreal factor)
+{
+    const QPoint global = widget->mapToGlobal(logical);
+    return {qRound(global.x() * factor), qRound(global.y() * factor)};
+}
 
 } // namespace
 
 void TestHiDpi::initTestCase()
 {
+    bool ok = false;
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        QSKIP("needs the windows platform");
+    factor = qEnvironmentVariable("TONMIRA_WINE_DPI").toInt(&ok) / 96.0;
+    QVERIFY2(ok && factor > 1, "run under tests/wine with TONMIRA_WINE_DPI above 96");
+#else
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs a real X11 display");
-    bool ok = false;
     factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
     QVERIFY2(ok && factor > 1, "run with QT_SCALE_FACTOR above 1");
+#endif
 }
 
 void TestHiDpi::windowSizeInDevicePixels()
@@ -63,7 +113,7 @@ void TestHiDpi::windowSizeInDevicePixels()
 
     QCOMPARE(dialog.size(), QSize(437, 341));
     QCOMPARE(dialog.devicePixelRatio(), factor);
-    QCOMPARE(xWindowSize(dialog.winId()), QSize(qRound(437 * factor), qRound(341 * factor)));
+    QCOMPARE(nativeClientSize(dialog.winId()), QSize(qRound(437 * factor), qRound(341 * factor)));
 }
 
 void TestHiDpi::everyEntryFitsItsSelector_data()
@@ -102,6 +152,74 @@ void TestHiDpi::everyEntryFitsItsSelector()
             width <= room.width(),
             qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(width).arg(room.width())));
     }
+}
+
+// No text of the form is cut: each label's text, in the label's own font,
+// fits the room the label has, at the scale's own font rendering.
+void TestHiDpi::everyLabelShowsAllItsText()
+{
+    Dialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 4);
+    for (const QLabel *label : labels) {
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(room, int(label->alignment()), label->text());
+        qInfo("%-40s needs %dx%d, has %dx%d", qUtf8Printable(label->text()), needed.width(), needed.height(),
+              room.width(), room.height());
+        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                 qPrintable(QStringLiteral("\"%1\" is cut").arg(label->text())));
+    }
+}
+
+// Windows draws a window that is not aware of each monitor's scaling
+// blurred, stretched from 96 DPI, when it moves to a second monitor with
+// other scaling. The toolkit declares the process per-monitor aware itself
+// at start-up, before any window exists.
+void TestHiDpi::perMonitorDpiAwareOnWindows()
+{
+#ifdef Q_OS_WIN
+    using GetContext = DPI_AWARENESS_CONTEXT(WINAPI *)();
+    using GetAwareness = DPI_AWARENESS(WINAPI *)(DPI_AWARENESS_CONTEXT);
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const auto context = reinterpret_cast<GetContext>(
+        reinterpret_cast<void *>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+    const auto awareness = reinterpret_cast<GetAwareness>(
+        reinterpret_cast<void *>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    QVERIFY(context && awareness);
+    QCOMPARE(int(awareness(context())), int(DPI_AWARENESS_PER_MONITOR_AWARE));
+#else
+    QSKIP("Windows only");
+#endif
+}
+
+// A click where the screen shows the score-key selector opens its list, and
+// a click where the list shows A chooses it: the degree follows, to 4, with
+// G held. The points are the screen's own, in device pixels.
+void TestHiDpi::selectorAnswersTheScreensPointer()
+{
+#ifdef Q_OS_WIN
+    Dialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    DialogProbe probe(dialog);
+    QComboBox *const scoreKey = probe.selectors[0];
+    QCOMPARE(probe.texts(), QStringList({"G", "5", "G"}));
+
+    clickScreen(devicePoint(scoreKey, scoreKey->rect().center(), factor));
+    QTRY_VERIFY(scoreKey->view()->isVisible());
+    QAbstractItemView *const list = scoreKey->view();
+    const QModelIndex a = list->model()->index(scoreKey->findText(QStringLiteral("A")), 0);
+    QVERIFY(a.isValid());
+    list->scrollTo(a);
+    QTRY_VERIFY(list->visualRect(a).isValid() && list->viewport()->rect().contains(list->visualRect(a)));
+    clickScreen(devicePoint(list->viewport(), list->visualRect(a).center(), factor));
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(probe.texts(), QStringList({"A", "4", "G"}));
+#else
+    QSKIP("Windows only: a click through Windows' own input queue");
+#endif
 }
 
 QTEST_MAIN(TestHiDpi)
