@@ -45,6 +45,29 @@ function readControls() {
   };
 }
 
+// The contrast of each text on the page against the ground it stands on
+// (WCAG's ratio), the held selector's included, which axe-core passes over
+// as disabled: [text, ratio] for each one under 4.5:1.
+function lowContrastTexts() {
+  const rgb = (css) => css.match(/[\d.]+/g).map(Number);
+  const luminance = ([r, g, b]) =>
+    [r, g, b].map((c) => c / 255).map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4))
+      .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+  const ground = (element) => {
+    for (let at = element; at; at = at.parentElement) {
+      const back = rgb(getComputedStyle(at).backgroundColor);
+      if (back.length < 4 || back[3] > 0) return back;
+    }
+    return [255, 255, 255];
+  };
+  const texts = [...document.querySelectorAll("h1, label, select, footer, p")]
+    .filter((element) => element.textContent.trim() && element.getClientRects().length);
+  return texts.map((element) => {
+    const [a, b] = [luminance(rgb(getComputedStyle(element).color)), luminance(ground(element))];
+    return [element.textContent.trim().slice(0, 20), (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)];
+  }).filter(([, ratio]) => ratio < 4.5);
+}
+
 async function waitFor(session, predicate, what) {
   const deadline = Date.now() + TIMEOUT;
   while (!(await session.run(predicate))) {
@@ -163,6 +186,13 @@ try {
     assert.deepEqual(await state(session), { index: [7, 0, 7], locked: 1, checkedLock: 1 });
     await chooseByKeyboard(session, 0, 9); // A: the instrument key follows to A
     assert.deepEqual((await state(session)).index, [9, 0, 9]);
+  });
+
+  await check("every text, the held selector's too, has 4.5:1 contrast", async () => {
+    await open(session, `${origin}/`);
+    await session.click(LOCKS[1]);
+    assert.equal((await state(session)).locked, 1);
+    assert.deepEqual(await session.run(lowContrastTexts), []);
   });
 
   await check("axe-core finds no violation, in the opening state and with a lock", async () => {
@@ -297,7 +327,7 @@ try {
 const darkSite = await serve(folder);
 const dark = await launch(engine, { dark: true });
 try {
-  await check("dark scheme: the page follows it", async () => {
+  await check("dark scheme: the page follows it, every text at 4.5:1 contrast", async () => {
     await dark.setSize(1024, 768);
     await open(dark, `${darkSite.origin}/`);
     assert.equal(await dark.run(() => matchMedia("(prefers-color-scheme: dark)").matches), true);
@@ -305,6 +335,7 @@ try {
     await dark.setSize(engine === "webkit" ? 447 : 390, 844);
     await open(dark, `${darkSite.origin}/`);
     await dark.click(LOCKS[1]);
+    assert.deepEqual(await dark.run(lowContrastTexts), []);
     await shot(dark, "phone-dark");
   });
 } finally {
