@@ -47,16 +47,17 @@ set(FEATURE_direct2d ON CACHE BOOL "")
 # (a style drawing a spin box, an event reaching a graphics scene). What
 # stays: the dialog, labels, buttons, the combo box with its list view and
 # line edit, menus, tooltips, the Windows, Windows Vista and Fusion styles,
-# and accessibility. The main window and the file system model stay too:
-# Qt 6.4.2's own code includes their headers whatever is switched off (the
-# tool bar's in its compatibility code, the model's in the widgets' header
-# of all headers).
+# and accessibility. Some stay because Qt 6.4.2's own code uses them
+# whatever is switched off: the main window (the tool bar's header, in its
+# compatibility code), the file system model (in the widgets' header of all
+# headers), and spin boxes, the input dialog, tree and table views and
+# command link buttons (in the Windows Vista style).
 foreach(feature
         # widgets and dialogs
-        graphicsview style_stylesheet filedialog fontdialog colordialog inputdialog progressdialog
-        errormessage wizard calendarwidget datetimeedit spinbox mdiarea fontcombobox
-        keysequenceedit treewidget treeview tableview columnview listwidget undoview dial lcdnumber
-        splitter splashscreen commandlinkbutton toolbox datawidgetmapper scroller
+        graphicsview style_stylesheet filedialog fontdialog colordialog progressdialog errormessage
+        wizard calendarwidget datetimeedit mdiarea fontcombobox keysequenceedit treewidget
+        columnview listwidget undoview dial lcdnumber splitter splashscreen toolbox
+        datawidgetmapper scroller
         # documents, images and models
         textmarkdownreader textmarkdownwriter textodfwriter pdf movie systemtrayicon undocommand
         imageformat_ppm imageformat_xbm
