@@ -154,8 +154,10 @@ void TestHiDpi::everyEntryFitsItsSelector()
     }
 }
 
-// No text of the form is cut: each label's text, in the label's own font,
-// fits the room the label has, at the scale's own font rendering.
+// No text of the form is cut: each label's text, in the label's own font at
+// the scale's own font rendering, has its full advance inside the label, and
+// its ink (not the font's line box, whose leading some CJK fonts make taller
+// than a small label) inside the label's height where the label puts it.
 void TestHiDpi::everyLabelShowsAllItsText()
 {
     Dialog dialog;
@@ -165,10 +167,12 @@ void TestHiDpi::everyLabelShowsAllItsText()
     QCOMPARE(labels.size(), 4);
     for (const QLabel *label : labels) {
         const QRect room = label->contentsRect();
-        const QRect needed = label->fontMetrics().boundingRect(room, int(label->alignment()), label->text());
-        qInfo("%-40s needs %dx%d, has %dx%d", qUtf8Printable(label->text()), needed.width(), needed.height(),
-              room.width(), room.height());
-        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+        const QFontMetrics metrics = label->fontMetrics();
+        const QRect line = metrics.boundingRect(room, int(label->alignment()), label->text());
+        const QRect ink = metrics.tightBoundingRect(label->text()).translated(line.left(), line.top() + metrics.ascent());
+        qInfo("%-40s needs %d px wide, ink rows %d to %d; has %dx%d", qUtf8Printable(label->text()), line.width(),
+              ink.top(), ink.bottom(), room.width(), room.height());
+        QVERIFY2(line.width() <= room.width() && ink.top() >= room.top() && ink.bottom() <= room.bottom(),
                  qPrintable(QStringLiteral("\"%1\" is cut").arg(label->text())));
     }
 }
