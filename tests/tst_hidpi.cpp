@@ -169,9 +169,10 @@ void TestHiDpi::everyLabelShowsAllItsText()
         const QRect room = label->contentsRect();
         const QFontMetrics metrics = label->fontMetrics();
         const QRect line = metrics.boundingRect(room, int(label->alignment()), label->text());
-        const QRect ink = metrics.tightBoundingRect(label->text()).translated(line.left(), line.top() + metrics.ascent());
-        qInfo("%-40s needs %d px wide, ink rows %d to %d; has %dx%d", qUtf8Printable(label->text()), line.width(),
-              ink.top(), ink.bottom(), room.width(), room.height());
+        const QRect ink =
+            metrics.tightBoundingRect(label->text()).translated(line.left(), line.top() + metrics.ascent());
+        qInfo("%-40s needs %d px wide, ink rows %d to %d; has %dx%d", qUtf8Printable(label->text()),
+              line.width(), ink.top(), ink.bottom(), room.width(), room.height());
         QVERIFY2(line.width() <= room.width() && ink.top() >= room.top() && ink.bottom() <= room.bottom(),
                  qPrintable(QStringLiteral("\"%1\" is cut").arg(label->text())));
     }
