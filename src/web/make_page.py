@@ -3,7 +3,15 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Makes the web page's folder, ready for any static web server.
+"""Makes the web page's folder, ready for any static web server, and the
+nginx configuration that serves it.
+
+The first visit is one response: index.html carries the styles, the rules
+(the WebAssembly module in base64, and the same module as JavaScript from
+wasm2js, for browsers without WebAssembly) and the page's script, each
+inline block allowed by its hash in the page's Content-Security-Policy.
+The markup is written with the rules' opening state selected, as the
+native build of the same rules prints it.
 
 The page's texts are not written twice: the window title, the labels and
 the attribution line are read from the form's source, and the selectors'
@@ -11,11 +19,16 @@ entries from the scales, so the page says what the window says. The Chinese
 font is cut down to the characters of the finished page, so a changed text
 cannot lose its glyphs; the icons are drawn from data/icons; the service
 worker lists every file of the folder and names its cache after their
-contents, so a new build replaces what an installed page holds.
+contents, so a new build replaces what an installed page holds. Text files
+also get a gzip copy beside them, for servers that send precompressed files.
 
-usage: make_page.py SOURCE_DIR WASM FONT VERSION OUT_DIR
+usage: make_page.py SOURCE_DIR WASM ASM_JS OPENING_PROGRAM FONT VERSION
+                    OUT_DIR RULES_OUT NGINX_OUT
+RULES_OUT gets the rules exactly as the page inlines them, for the tests.
 """
 
+import base64
+import gzip
 import hashlib
 import html
 import json
@@ -55,8 +68,134 @@ def scale(scales_source, name):
     return names
 
 
-def options(names):
-    return "".join(f"<option>{html.escape(name)}</option>" for name in names)
+def options(names, selected):
+    return "".join(f"<option{' selected' if index == selected else ''}>{html.escape(name)}</option>"
+                   for index, name in enumerate(names))
+
+
+def opening_state(program):
+    """The rules' opening state as the native build of the same C++ gives
+    it: the score key, degree and instrument key indices, and the lock."""
+    *index, locked = (int(field) for field in subprocess.run(
+        [program], check=True, capture_output=True, text=True).stdout.split())
+    if len(index) != 3 or locked != -1:
+        sys.exit(f"{program}: an opening state the markup cannot show: {index}, lock {locked}")
+    return index
+
+
+def asm_function(asm_js):
+    """wasm2js's module as one function, asmFunc(imports) returning the
+    exports, without the module syntax around it: the page is one classic
+    script."""
+    text = asm_js.read_text(encoding="utf-8")
+    body = text[: text.index("var retasmFunc")].strip()
+    if not body.startswith("function asmFunc(") or "import " in body:
+        sys.exit(f"{asm_js}: not the wasm2js output this page expects")
+    return body
+
+
+def rules_script(source, wasm, asm_js):
+    encoded = base64.b64encode(wasm.read_bytes()).decode()
+    return (f'const RULES_WASM = "{encoded}";\n{asm_function(asm_js)}\n'
+            + (source / "src/web/rules.js").read_text(encoding="utf-8"))
+
+
+def page_script(rules, source):
+    # One scope, so that nothing of the page's leaks into the window's globals.
+    return ('(() => {\n"use strict";\n' + rules + "\n"
+            + (source / "src/web/page.js").read_text(encoding="utf-8") + "})();\n")
+
+
+def source_hash(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+
+
+def policy(script_hashes, style_hashes):
+    """What the page may load: its inline script and style by their hashes,
+    its own files, and nothing else. 'wasm-unsafe-eval' lets it compile the
+    rules from their bytes; no other code is ever made from a string."""
+    return "; ".join([
+        "default-src 'none'",
+        "script-src " + " ".join(script_hashes + ["'wasm-unsafe-eval'"]),
+        "style-src " + " ".join(style_hashes),
+        "font-src 'self'", "img-src 'self'", "manifest-src 'self'", "worker-src 'self'",
+        "connect-src 'self'", "base-uri 'none'", "form-action 'none'",
+    ])
+
+
+def check_policy(page):
+    """The written page against its own policy: every inline script and
+    style is listed by its hash, the policy lists nothing else, and nothing
+    on the page needs what the policy withholds (a script file, an event
+    handler attribute, a style attribute)."""
+    meta = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', page).group(1)
+    directives = {part.split()[0]: part.split()[1:] for part in html.unescape(meta).split("; ")}
+    problems = []
+    for element, directive in [("script", "script-src"), ("style", "style-src")]:
+        blocks = re.findall(rf"<{element}\b([^>]*)>(.*?)</{element}>", page, flags=re.S)
+        if any(attributes.strip() for attributes, _ in blocks):
+            problems.append(f"a <{element}> with attributes (a file, or a type the policy does not foresee)")
+        wanted = sorted(source_hash(text) for _, text in blocks)
+        listed = sorted(source for source in directives.get(directive, []) if source.startswith("'sha256-"))
+        if wanted != listed:
+            problems.append(f"{directive} lists {listed}, the page's inline {element}s hash to {wanted}")
+    if re.search(r"<[^>]*\s(on\w+|style)=", re.sub(r"<(script|style)\b.*?</\1>", "", page, flags=re.S)):
+        problems.append("an inline event handler or style attribute, which no hash can allow")
+    if problems:
+        sys.exit("index.html and its Content-Security-Policy disagree: " + "; ".join(problems))
+    return html.unescape(meta)
+
+
+NGINX = """\
+# nginx: serves the Tonmira web page {folder}/ as it should be served.
+# Made by the build together with the page: the policy below carries the
+# hashes of this build's inline script and style. Include it in the server
+# block whose root is the folder, for example:
+#
+#   server {{
+#       listen 443 ssl;
+#       server_name tonmira.example;
+#       root /srv/www/{folder};
+#       include /etc/nginx/snippets/{folder}.nginx.conf;
+#   }}
+#
+# nginx's add_header applies only on the level it is written at, so every
+# location repeats the security headers.
+
+index index.html;
+# index.html.gz and the other .gz files beside the files, made by the build.
+gzip_static on;
+gzip_vary on;
+charset utf-8;
+charset_types text/css application/javascript application/manifest+json image/svg+xml;
+
+# Icons and the font: a week. The worker caches them by its own list.
+location / {{
+{headers}    add_header Cache-Control "max-age=604800" always;
+}}
+
+# The page and its worker are asked for again at every visit the worker
+# does not answer, so that a new version reaches the players.
+location ~ (/|\\.html|/sw\\.js)$ {{
+{headers}    add_header Cache-Control "no-cache" always;
+}}
+
+location ~ \\.webmanifest$ {{
+    types {{ }}
+    default_type application/manifest+json;
+{headers}    add_header Cache-Control "no-cache" always;
+}}
+"""
+
+
+def nginx_configuration(folder, page_policy):
+    headers = "".join(f'    add_header {name} "{value}" always;\n' for name, value in [
+        # Only an HTTP header can say who may frame the page.
+        ("Content-Security-Policy", page_policy + "; frame-ancestors 'none'"),
+        ("X-Content-Type-Options", "nosniff"),
+        ("Referrer-Policy", "no-referrer"),
+    ])
+    return NGINX.format(folder=folder, headers=headers)
 
 
 def draw_icons(icon_svg, out):
@@ -96,13 +235,14 @@ def subset_font(font, text, out):
 
 
 def main():
-    source, wasm, font, version, out = sys.argv[1:]
-    source, out = Path(source), Path(out)
+    source, wasm, asm_js, opening_program, font, version, out, rules_out, nginx_out = sys.argv[1:]
+    source, wasm, asm_js, out = Path(source), Path(wasm), Path(asm_js), Path(out)
     web = source / "src/web"
     title, texts = form_texts(source / "src/form/dialogform.cpp")
     locks = lock_texts(source / "src/dialog.cpp")
     keys = scale(source / "src/rules/scales.h", "keyScale")
     degrees = scale(source / "src/rules/scales.h", "degreeScale")
+    score_key, degree, instrument_key = opening_state(opening_program)
 
     if out.exists():
         shutil.rmtree(out)
@@ -121,14 +261,25 @@ def main():
     }
     for field, value in fields.items():
         page = page.replace(f"@{field}@", html.escape(value))
-    page = page.replace("@KEY_OPTIONS@", options(keys)).replace("@DEGREE_OPTIONS@", options(degrees))
-    if "@" in re.sub(r"<!--.*?-->", "", page, flags=re.S):
-        sys.exit("index.html.in: a field was left unfilled")
-    (out / "index.html").write_text(page, encoding="utf-8")
+    page = (page.replace("@SCORE_KEY_OPTIONS@", options(keys, score_key))
+            .replace("@DEGREE_OPTIONS@", options(degrees, degree))
+            .replace("@INSTRUMENT_KEY_OPTIONS@", options(keys, instrument_key)))
 
-    for name in ["page.js", "rules.js", "tonmira.css"]:
-        shutil.copyfile(web / name, out / name)
-    shutil.copyfile(wasm, out / "tonmira.wasm")
+    rules = rules_script(source, wasm, asm_js)
+    script = page_script(rules, source)
+    style = (web / "tonmira.css").read_text(encoding="utf-8")
+    for text, name in [(script, "script"), (style, "style")]:
+        if f"</{name}" in text.lower():
+            sys.exit(f"the inline {name} would end its own element early")
+    page = page.replace("@CSP@", html.escape(policy([source_hash(script)], [source_hash(style)])))
+    if re.search(r"@(?!STYLE@|SCRIPT@)[A-Z_]+@", re.sub(r"<!--.*?-->", "", page, flags=re.S)):
+        sys.exit("index.html.in: a field was left unfilled")
+    page = page.replace("@STYLE@", style).replace("@SCRIPT@", script)
+    (out / "index.html").write_text(page, encoding="utf-8")
+    page_policy = check_policy((out / "index.html").read_text(encoding="utf-8"))
+    Path(rules_out).write_text(rules, encoding="utf-8")
+    Path(nginx_out).write_text(nginx_configuration(out.name, page_policy), encoding="utf-8")
+
     shutil.copyfile(source / "data/icons/scalable.svg", out / "tonmira.svg")
     draw_icons(source / "data/icons/scalable.svg", out)
     subset_font(font, page, out / "tonmira-cjk.woff2")
@@ -157,6 +308,11 @@ def main():
     worker = worker.replace("@CACHE@", f"tonmira-{version}-{digest.hexdigest()[:12]}")
     worker = worker.replace("@FILES@", json.dumps(["./"] + files))
     (out / "sw.js").write_text(worker, encoding="utf-8")
+
+    # Made last, of the finished files; no time or name inside, so two
+    # builds give the same bytes.
+    for name in ["index.html", "sw.js", "manifest.webmanifest", "tonmira.svg"]:
+        (out / (name + ".gz")).write_bytes(gzip.compress((out / name).read_bytes(), compresslevel=9, mtime=0))
 
 
 if __name__ == "__main__":

@@ -2,16 +2,41 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Connects the page's controls to the rules. As in the desktop window, the
-// state lives in the controls: each selector's selected entry, and the lock
-// as the one disabled selector. A selector also keeps, in data-shown, the
-// entry the rules last gave it, since its change event comes after the
-// browser has already moved its selection.
+// Connects the page's controls to the rules (rules.js, before this text in
+// the same inline script, at the end of the body, so the controls exist).
+// As in the desktop window, the state lives in the controls: each
+// selector's selected entry, and the lock as the one disabled selector. A
+// selector also keeps, in data-shown, the entry the rules last gave it,
+// since its change event comes after the browser has already moved its
+// selection.
+//
+// The markup already shows the opening state, with every control disabled
+// until the rules run. A page that cannot calculate says so and leaves its
+// controls out of use, drawn as unavailable rather than as held.
 
-import { loadRules } from "./rules.js";
-
+const root = document.documentElement;
 const selectors = [...document.querySelectorAll("select[data-selector]")];
 const locks = [...document.querySelectorAll("input[name=lock]")];
+const failure = document.querySelector("#failure");
+
+function fail(error) {
+  delete root.dataset.ready;
+  root.dataset.failed = "";
+  for (const control of [...selectors, ...locks]) control.disabled = true;
+  // Filled only now, so that screen readers announce the alert.
+  failure.textContent = failure.dataset.message;
+  console.error(error);
+}
+
+// Anything that throws from here on leaves a page that cannot be trusted
+// to calculate.
+const guarded = (action) => (...args) => {
+  try {
+    action(...args);
+  } catch (error) {
+    fail(error);
+  }
+};
 
 function shownState() {
   return {
@@ -21,12 +46,15 @@ function shownState() {
 }
 
 function show({ index, locked }) {
+  if (!index.every((value) => value >= 0 && value < 12) || locked < -1 || locked > 2)
+    throw new Error(`the rules gave a state the page cannot show: ${index}, lock ${locked}`);
   selectors.forEach((selector, which) => {
     selector.selectedIndex = index[which];
     selector.dataset.shown = index[which];
     selector.disabled = which === locked;
   });
   locks.forEach((lock, which) => {
+    lock.disabled = false;
     lock.checked = which === locked;
   });
 }
@@ -42,6 +70,8 @@ function fieldText(which) {
     .join("");
 }
 
+let rules;
+
 function choose(which) {
   const before = shownState();
   const after = rules.choose(before, which, selectors[which].selectedIndex);
@@ -50,17 +80,22 @@ function choose(which) {
   if (follower >= 0) followerNews.textContent = fieldText(follower);
 }
 
-const rules = await loadRules();
-show(rules.opening());
-selectors.forEach((selector, which) => {
-  selector.addEventListener("change", () => choose(which));
-});
-locks.forEach((lock, which) => {
-  lock.addEventListener("change", () => show(rules.pressLock(shownState(), which)));
-});
-document.documentElement.dataset.ready = "";
-performance.mark("tonmira-ready");
+guarded(() => {
+  rules = loadRules();
+  root.dataset.rules = rules.kind;
+  show(rules.opening());
+  selectors.forEach((selector, which) => {
+    selector.addEventListener("change", guarded(() => choose(which)));
+  });
+  locks.forEach((lock, which) => {
+    lock.addEventListener("change", guarded(() => show(rules.pressLock(shownState(), which))));
+  });
+  root.dataset.ready = "";
+  performance.mark("tonmira-ready");
+})();
 
-if ("serviceWorker" in navigator) {
-  navigator.serviceWorker.register("sw.js");
+// The worker keeps the page for later visits and offline; it waits for the
+// page's load so that it takes nothing from the first one.
+if (root.dataset.ready !== undefined && "serviceWorker" in navigator) {
+  addEventListener("load", () => navigator.serviceWorker.register("sw.js"));
 }

@@ -2,40 +2,54 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Loads the calculator's rules (tonmira.wasm, built from the same C++ as the
-// desktop's) and gives them to the page as functions on plain state objects:
+// The calculator's rules, built from the same C++ as the desktop's, in the
+// page itself so that the first visit needs no second round trip. Two forms
+// of the one build come with it (make_page.py puts them before this text):
+// RULES_WASM, the WebAssembly module's bytes in base64, and asmFunc, the
+// same module turned into plain JavaScript by binaryen's wasm2js, for a
+// browser where WebAssembly is missing or refused.
+//
+// The page gets the rules as functions on plain state objects:
 // { index: [score key, degree, instrument key], locked: -1 or a selector }.
-// A state crosses into WebAssembly as one integer, four bits a field, the
+// A state crosses into the rules as one integer, four bits a field, the
 // locked selector stored plus one (src/web/exports.cpp).
 
-const BITS = 4;
-const MASK = (1 << BITS) - 1;
+const RULES_BITS = 4;
+const RULES_MASK = (1 << RULES_BITS) - 1;
 
-const pack = ({ index, locked }) =>
-  index[0] | (index[1] << BITS) | (index[2] << (2 * BITS)) | ((locked + 1) << (3 * BITS));
+const packState = ({ index, locked }) =>
+  index[0] | (index[1] << RULES_BITS) | (index[2] << (2 * RULES_BITS)) | ((locked + 1) << (3 * RULES_BITS));
 
-const unpack = (packed) => ({
-  index: [0, 1, 2].map((field) => (packed >> (field * BITS)) & MASK),
-  locked: ((packed >> (3 * BITS)) & MASK) - 1,
+const unpackState = (packed) => ({
+  index: [0, 1, 2].map((field) => (packed >> (field * RULES_BITS)) & RULES_MASK),
+  locked: ((packed >> (3 * RULES_BITS)) & RULES_MASK) - 1,
 });
 
-export function rulesFrom(exports) {
+// The module is a few hundred bytes: compiled at once, without a promise
+// to wait for.
+function wasmExports() {
+  const bytes = Uint8Array.from(atob(RULES_WASM), (character) => character.charCodeAt(0));
+  return new WebAssembly.Instance(new WebAssembly.Module(bytes)).exports;
+}
+
+function scriptExports() {
+  return asmFunc({ abort: () => { throw new Error("the rules stopped"); } });
+}
+
+function rulesFrom(exports, kind) {
   return {
-    opening: () => unpack(exports.tonmira_opening()),
-    choose: (state, selector, index) => unpack(exports.tonmira_choose(pack(state), selector, index)),
-    pressLock: (state, selector) => unpack(exports.tonmira_press_lock(pack(state), selector)),
+    kind,
+    opening: () => unpackState(exports.tonmira_opening()),
+    choose: (state, selector, index) => unpackState(exports.tonmira_choose(packState(state), selector, index)),
+    pressLock: (state, selector) => unpackState(exports.tonmira_press_lock(packState(state), selector)),
   };
 }
 
-export async function loadRules(url = new URL("tonmira.wasm", import.meta.url)) {
-  const response = await fetch(url);
-  if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
-  let instance;
+// WebAssembly where the browser runs it; otherwise the same rules as script.
+function loadRules() {
   try {
-    ({ instance } = await WebAssembly.instantiateStreaming(response.clone()));
-  } catch {
-    // A server that does not send application/wasm: compile from the bytes.
-    ({ instance } = await WebAssembly.instantiate(await response.arrayBuffer()));
+    return rulesFrom(wasmExports(), "wasm");
+  } catch (error) {
+    return rulesFrom(scriptExports(), "script");
   }
-  return rulesFrom(instance.exports);
 }

@@ -4,53 +4,73 @@
 
 # The web page, part of the plain build wherever Debian's clang and lld for
 # WebAssembly are installed (scripts/setup's web group): the folder
-# tonmira-VERSION-web/, ready for any static web server. The rules are the
-# same C++ as the desktop's, compiled for a bare wasm32 with no runtime of
-# any kind, exported as plain C functions, stripped, and built from
-# nothing that names a build folder, so two builds give the same bytes.
+# tonmira-VERSION-web/, ready for any static web server, and beside it
+# tonmira-VERSION-web.nginx.conf, which serves it with nginx. The rules are
+# the same C++ as the desktop's, compiled for a bare wasm32 with no runtime
+# of any kind, exported as plain C functions, stripped, shrunk by binaryen,
+# and turned by binaryen's wasm2js into the JavaScript the page falls back
+# on without WebAssembly. Nothing of it names a build folder, so two builds
+# give the same bytes.
 
 find_program(TONMIRA_WASM_CXX clang++-14)
 find_program(TONMIRA_WASM_LD wasm-ld-14)
+find_program(TONMIRA_WASM_OPT wasm-opt)
+find_program(TONMIRA_WASM2JS wasm2js)
 find_program(TONMIRA_RSVG rsvg-convert)
 set(TONMIRA_CJK_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH
     "The Chinese font the web page carries, cut down to its characters")
 execute_process(COMMAND /usr/bin/python3 -c "import fontTools.subset, brotli"
     RESULT_VARIABLE web_python_status OUTPUT_QUIET ERROR_QUIET)
 set(TONMIRA_WEB_DIR ${CMAKE_BINARY_DIR}/tonmira-${PROJECT_VERSION}-web)
+set(TONMIRA_WEB_NGINX ${TONMIRA_WEB_DIR}.nginx.conf)
 
 # The export glue compiles natively too, for the static analysis.
 add_library(tonmira_web_exports OBJECT src/web/exports.cpp)
 target_link_libraries(tonmira_web_exports PRIVATE tonmira_rules)
+# The opening state the page's markup is written with, from the same rules.
+add_executable(web_opening_state src/web/opening_state.cpp)
+target_link_libraries(web_opening_state PRIVATE tonmira_rules)
 
-if(NOT TONMIRA_WASM_CXX OR NOT TONMIRA_WASM_LD OR NOT TONMIRA_RSVG OR NOT web_python_status EQUAL 0
-   OR NOT EXISTS ${TONMIRA_CJK_FONT})
+if(NOT TONMIRA_WASM_CXX OR NOT TONMIRA_WASM_LD OR NOT TONMIRA_WASM_OPT OR NOT TONMIRA_WASM2JS OR NOT TONMIRA_RSVG
+   OR NOT web_python_status EQUAL 0 OR NOT EXISTS ${TONMIRA_CJK_FONT})
     message(STATUS "Not building the web page: scripts/setup web installs what it needs")
     set(TONMIRA_WEB_DIR "")
+    set(TONMIRA_WEB_NGINX "")
     return()
 endif()
 
 set(web_rules ${PROJECT_SOURCE_DIR}/src/rules)
+set(web_linked ${CMAKE_BINARY_DIR}/web/tonmira-linked.wasm)
 set(web_wasm ${CMAKE_BINARY_DIR}/web/tonmira.wasm)
+set(web_asm_js ${CMAKE_BINARY_DIR}/web/tonmira.asm.js)
+set(web_rules_inline ${CMAKE_BINARY_DIR}/web/rules-inline.js)
 set(web_exports tonmira_opening tonmira_choose tonmira_press_lock)
 list(TRANSFORM web_exports PREPEND -Wl,--export=)
-add_custom_command(OUTPUT ${web_wasm}
+add_custom_command(OUTPUT ${web_linked}
     COMMAND ${TONMIRA_WASM_CXX} --target=wasm32-wasi -std=c++17 -Oz -flto -fno-exceptions -fno-rtti
         -nostdlib -Wall -Wextra -Werror -I${web_rules}
         -Wl,--no-entry ${web_exports} -Wl,--strip-all
         -Wl,-z,stack-size=4096 -Wl,--initial-memory=65536 -Wl,--max-memory=65536
-        -o ${web_wasm} ${PROJECT_SOURCE_DIR}/src/web/exports.cpp
+        -o ${web_linked} ${PROJECT_SOURCE_DIR}/src/web/exports.cpp
     DEPENDS src/web/exports.cpp ${web_rules}/calculator.h ${web_rules}/circle.h ${web_rules}/scales.h
     COMMENT "Compiling the rules to WebAssembly"
+    VERBATIM)
+add_custom_command(OUTPUT ${web_wasm} ${web_asm_js}
+    COMMAND ${TONMIRA_WASM_OPT} -Oz --strip-debug --strip-producers -o ${web_wasm} ${web_linked}
+    COMMAND ${TONMIRA_WASM2JS} -Oz -o ${web_asm_js} ${web_wasm}
+    DEPENDS ${web_linked}
+    COMMENT "Shrinking the rules' WebAssembly, and making JavaScript of it"
     VERBATIM)
 
 set(web_stamp ${CMAKE_BINARY_DIR}/web/page.stamp)
 set(web_sources index.html.in page.js rules.js tonmira.css sw.js.in make_page.py)
 list(TRANSFORM web_sources PREPEND ${PROJECT_SOURCE_DIR}/src/web/)
-add_custom_command(OUTPUT ${web_stamp}
+add_custom_command(OUTPUT ${web_stamp} ${web_rules_inline}
     COMMAND /usr/bin/python3 -B ${PROJECT_SOURCE_DIR}/src/web/make_page.py ${PROJECT_SOURCE_DIR} ${web_wasm}
-        ${TONMIRA_CJK_FONT} ${PROJECT_VERSION} ${TONMIRA_WEB_DIR}
+        ${web_asm_js} $<TARGET_FILE:web_opening_state> ${TONMIRA_CJK_FONT} ${PROJECT_VERSION} ${TONMIRA_WEB_DIR}
+        ${web_rules_inline} ${TONMIRA_WEB_NGINX}
     COMMAND ${CMAKE_COMMAND} -E touch ${web_stamp}
-    DEPENDS ${web_wasm} ${web_sources} ${TONMIRA_CJK_FONT} src/form/dialogform.cpp src/dialog.cpp
+    DEPENDS ${web_wasm} ${web_asm_js} web_opening_state ${web_sources} ${TONMIRA_CJK_FONT} src/form/dialogform.cpp src/dialog.cpp
         ${web_rules}/scales.h
         data/icons/scalable.svg
     COMMENT "Making ${TONMIRA_WEB_DIR}"

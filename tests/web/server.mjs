@@ -2,37 +2,48 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A static web server for the tests and the benchmark: the page's folder on
-// 127.0.0.1, nothing above it, every request recorded. It can be stopped
-// and started again on the same port, to see the page offline.
+// Web servers for the tests and the benchmark, on 127.0.0.1, nothing above
+// the page's folder. Both can be stopped and started again on the same
+// port, to see the page offline.
+// - serve: a small one in Node, which can also play the faults a page
+//   meets in the world: a script run before the page's own (a browser
+//   without WebAssembly), a host's own policy header, missing files.
+// - serveNginx: Debian's nginx with the configuration the build makes for
+//   the page, started unprivileged: as the user running the tests, or as
+//   nobody when that is root.
 
+import { execFileSync, spawn } from "node:child_process";
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
+import { createConnection, createServer as createTcpServer } from "node:net";
 import { readFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 
 const TYPES = {
   ".html": "text/html; charset=utf-8",
-  ".css": "text/css",
   ".js": "text/javascript",
-  ".wasm": "application/wasm",
   ".svg": "image/svg+xml",
   ".png": "image/png",
   ".woff2": "font/woff2",
   ".webmanifest": "application/manifest+json",
 };
 
-export async function serve(folder, { wasmType = TYPES[".wasm"], port = 0, delay = 0 } = {}) {
-  const requests = [];
+// `before`: a script put first in the page's head, ahead of its policy, so
+// that it runs before anything of the page's. `headers`: added to every
+// response. `only`: the file names served; any other is missing (404).
+export async function serve(folder, { port = 0, before = null, headers = {}, only = null } = {}) {
   const server = createServer(async (request, response) => {
-    requests.push(request.url);
     const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
     const file = join(folder, path.endsWith("/") ? join(path, "index.html") : path);
     try {
       if (!file.startsWith(folder)) throw new Error("outside the folder");
-      const body = await readFile(file);
-      const type = extname(file) === ".wasm" ? wasmType : TYPES[extname(file)] ?? "application/octet-stream";
-      if (delay) await new Promise((resolve) => setTimeout(resolve, delay));
-      response.writeHead(200, { "Content-Type": type, "Cache-Control": "no-cache" });
+      if (only && !only.includes(file.slice(folder.length + 1))) throw new Error("left out");
+      let body = await readFile(file);
+      if (before !== null && extname(file) === ".html")
+        body = body.toString().replace("<head>", `<head>\n<script>${before}</script>`);
+      response.writeHead(200, { "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
+        "Cache-Control": "no-cache", ...headers });
       response.end(body);
     } catch {
       response.writeHead(404);
@@ -42,5 +53,70 @@ export async function serve(folder, { wasmType = TYPES[".wasm"], port = 0, delay
   await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
   const origin = `http://127.0.0.1:${server.address().port}`;
   const stop = () => new Promise((resolve) => { server.closeAllConnections?.(); server.close(resolve); });
-  return { server, requests, origin, port: server.address().port, stop };
+  return { server, origin, port: server.address().port, stop };
+}
+
+const freePort = () => new Promise((done) => {
+  const server = createTcpServer().listen(0, "127.0.0.1", () => {
+    const { port } = server.address();
+    server.close(() => done(port));
+  });
+});
+
+const accepting = (port) => new Promise((done) => {
+  const socket = createConnection(port, "127.0.0.1");
+  socket.on("connect", () => { socket.end(); done(true); });
+  socket.on("error", () => done(false));
+});
+
+// The folder is served from a copy in a temporary folder of nginx's own,
+// since under root nginx runs as nobody, who may not see into the build
+// folder's parents (/root on a fresh machine).
+export async function serveNginx(folder, configuration, { port = 0 } = {}) {
+  const prefix = mkdtempSync(join(tmpdir(), "tonmira-nginx-"));
+  const root = join(prefix, "www");
+  cpSync(folder, root, { recursive: true });
+  const listen = port || await freePort();
+  const nginxConf = join(prefix, "nginx.conf");
+  // Every path nginx writes to is in the prefix; the compiled-in ones under
+  // /var are the system server's.
+  writeFileSync(nginxConf, `
+pid ${prefix}/nginx.pid;
+error_log stderr warn;
+worker_processes 1;
+events { worker_connections 64; }
+http {
+    include /etc/nginx/mime.types;
+    default_type application/octet-stream;
+    access_log off;
+    ${["client_body", "proxy", "fastcgi", "uwsgi", "scgi"].map((temp) => `${temp}_temp_path ${prefix}/${temp};`).join(" ")}
+    server {
+        listen 127.0.0.1:${listen};
+        root ${root};
+        include ${configuration};
+    }
+}
+`);
+  const command = ["/usr/sbin/nginx", "-p", prefix, "-e", "stderr", "-c", nginxConf, "-g", "daemon off;"];
+  if (process.getuid() === 0) {
+    execFileSync("chown", ["-R", "nobody:nogroup", prefix]);
+    command.unshift("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--");
+  }
+  const output = [];
+  const nginx = spawn(command[0], command.slice(1), { stdio: ["ignore", "ignore", "pipe"] });
+  nginx.stderr.on("data", (data) => output.push(data));
+  const exited = new Promise((done) => nginx.on("exit", done));
+  for (let tries = 0; !(await accepting(listen)); ++tries) {
+    if (nginx.exitCode !== null || tries > 100) {
+      nginx.kill();
+      throw new Error(`nginx did not start: ${Buffer.concat(output).toString()}`);
+    }
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  const stop = async () => {
+    if (nginx.exitCode === null) nginx.kill("SIGTERM");
+    await exited;
+    rmSync(prefix, { recursive: true, force: true });
+  };
+  return { origin: `http://127.0.0.1:${listen}`, port: listen, stop, log: () => Buffer.concat(output).toString() };
 }

@@ -5,19 +5,25 @@
 // The web page as a player meets it, in one of Debian's browser engines: its
 // folder served on 127.0.0.1, real keys and pointer presses in, the state
 // read back from the controls. The same checks in every engine; Chromium
-// adds the phone profile, the accessibility tree and installability.
-// Screenshots go to TONMIRA_SCREENSHOTS.
-//   usage: node test_page.mjs chromium|firefox|webkit PAGE_FOLDER
+// adds the phone profile, the accessibility tree and installability. With
+// NGINX_CONF the page is served by nginx with that configuration, as built;
+// without, by a server in Node that also plays what can go wrong: no
+// WebAssembly, a host's policy that refuses it, a fault in the page's
+// script, files missing. Screenshots go to TONMIRA_SCREENSHOTS.
+//   usage: node test_page.mjs chromium|firefox|webkit PAGE_FOLDER [NGINX_CONF]
 
 import assert from "node:assert/strict";
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { serve } from "./server.mjs";
+import { gzipSync } from "node:zlib";
+import { serve, serveNginx } from "./server.mjs";
 import { axeSource, launch, TIMEOUT } from "./engines.mjs";
 
-const [engine, folderArgument] = process.argv.slice(2);
+const [engine, folderArgument, nginxConf] = process.argv.slice(2);
 const folder = resolve(folderArgument);
+const startSite = (from, options = {}) => (nginxConf ? serveNginx(from, resolve(nginxConf), options) : serve(from, options));
+const server = nginxConf ? "nginx" : "node";
 const shots = process.env.TONMIRA_SCREENSHOTS ?? "screenshots";
 mkdirSync(shots, { recursive: true });
 
@@ -25,10 +31,10 @@ let failures = 0;
 async function check(name, body) {
   try {
     await body();
-    console.log(`ok - ${engine}: ${name}`);
+    console.log(`ok - ${engine}, ${server}: ${name}`);
   } catch (error) {
     failures += 1;
-    console.log(`not ok - ${engine}: ${name}\n${error.stack ?? error}`);
+    console.log(`not ok - ${engine}, ${server}: ${name}\n${error.stack ?? error}`);
   }
 }
 
@@ -105,7 +111,19 @@ async function state(session) {
 }
 
 async function shot(session, name) {
-  await session.screenshot(join(shots, `${engine}-${name}.png`));
+  await session.screenshot(join(shots, `${engine}-${server}-${name}.png`));
+}
+
+// What a page that cannot calculate shows: its message, and every control
+// out of use, none drawn as held.
+function unavailableControls() {
+  const controls = [...document.querySelectorAll("select[data-selector], input[name=lock]")];
+  return {
+    allDisabled: controls.every((control) => control.disabled),
+    held: [...document.querySelectorAll("select")].filter((select) => getComputedStyle(select).borderTopStyle === "dashed").length,
+    shown: [...document.querySelectorAll("select")].map((select) => select.options[select.selectedIndex].text),
+    ready: document.documentElement.dataset.ready !== undefined,
+  };
 }
 
 // The worked examples of the window's behaviour, one after another, each
@@ -122,7 +140,7 @@ const SESSION_ROWS = [
   ["choose", 2, 0, 7, 5, 0, 1, "曲谱1=G"], // C instrument: 0 - 5 wraps to G
 ];
 
-let site = await serve(folder);
+let site = await startSite(folder);
 const origin = site.origin;
 const session = await launch(engine);
 try {
@@ -138,7 +156,25 @@ try {
     assert.deepEqual(controls.checked, [false, false, false]);
     assert.deepEqual(controls.labels, ["曲谱1=", "筒音(全按)作", "调箫"]);
     assert.equal(await session.run(() => document.title), "Tonmira");
+    assert.equal(await session.run(() => document.documentElement.dataset.rules), "wasm");
     await shot(session, "desktop-light");
+  });
+
+  // The page as it arrives, before any script: what the first paint shows,
+  // and all a browser without JavaScript ever shows.
+  await check("the markup alone shows G, 5, G, every control disabled, and says why without JavaScript", async () => {
+    const markup = await session.run(async () => {
+      const page = new DOMParser().parseFromString(await (await fetch("./")).text(), "text/html");
+      const selects = [...page.querySelectorAll("select[data-selector]")];
+      return {
+        shown: selects.map((select) => select.options[select.selectedIndex].text),
+        disabled: [...page.querySelectorAll("select[data-selector], input[name=lock]")].map((control) => control.disabled),
+        noscript: page.querySelector("noscript")?.textContent.trim(),
+      };
+    });
+    assert.deepEqual(markup.shown, ["G", "5", "G"]);
+    assert.deepEqual(markup.disabled, Array(6).fill(true));
+    assert.match(markup.noscript, /JavaScript/);
   });
 
   await check("the window's worked examples, by keyboard and by pointer", async () => {
@@ -290,7 +326,7 @@ try {
     assert.equal(ran, false);
   });
 
-  await check("a new build replaces the installed one: the worker's new cache, the old one gone", async () => {
+  await check("a new build replaces the installed one: shown at a later visit, the old cache gone", async () => {
     await open(session, `${origin}/`);
     await waitFor(session, () => navigator.serviceWorker.controller !== null, "the service worker");
     const installed = await session.run(() => caches.keys());
@@ -300,10 +336,19 @@ try {
       cpSync(folder, next, { recursive: true });
       const worker = join(next, "sw.js");
       writeFileSync(worker, readFileSync(worker, "utf8").replace(installed[0], "tonmira-next-build"));
+      // A changed page: the footer's text, outside the hashed script and style.
+      const page = join(next, "index.html");
+      writeFileSync(page, readFileSync(page, "utf8").replace("<footer>", "<footer>next build: "));
+      for (const name of ["index.html", "sw.js"]) writeFileSync(join(next, `${name}.gz`), gzipSync(readFileSync(join(next, name))));
       await site.stop();
-      site = await serve(next, { port: site.port });
+      site = await startSite(next, { port: site.port });
+      // The visit that finds the new build still gets the installed page;
+      // the new worker takes over behind it.
       await open(session, `${origin}/`);
       await waitFor(session, async () => (await caches.keys()).join() === "tonmira-next-build", "the new cache alone");
+      await open(session, `${origin}/`);
+      assert.match(await session.run(() => document.querySelector("footer").textContent), /^next build: /);
+      assert.deepEqual(await state(session), { index: [7, 0, 7], locked: -1, checkedLock: -1 });
     } finally {
       rmSync(next, { recursive: true, force: true });
     }
@@ -323,8 +368,90 @@ try {
   await site.stop().catch(() => {});
 }
 
+// What can go wrong in a player's browser, played by the Node server, each
+// in a browser of its own: they leave errors in the console on purpose.
+const SCRIPT_FAULT = `{
+  const { get } = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, "selectedIndex");
+  Object.defineProperty(HTMLSelectElement.prototype, "selectedIndex",
+    { get, set() { throw new Error("a fault put in by the test"); } });
+}`;
+const withoutWasm = (policy) => policy.replace(" 'wasm-unsafe-eval'", "");
+const pagePolicy = readFileSync(join(folder, "index.html"), "utf8")
+  .match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1].replaceAll("&#x27;", "'");
+
+async function withFault(name, options, body) {
+  const faultSite = await serve(folder, options);
+  const faulty = await launch(engine);
+  try {
+    await check(name, async () => {
+      if (engine !== "webkit") await faulty.setSize(1024, 768);
+      await faulty.go(`${faultSite.origin}/`);
+      await body(faulty, faultSite.origin);
+    });
+  } finally {
+    await faulty.close();
+    await faultSite.stop();
+  }
+}
+
+async function worksWith(kind, faulty) {
+  await waitFor(faulty, ready, "the rules to load");
+  assert.equal(await faulty.run(() => document.documentElement.dataset.rules), kind);
+  for (const [action, which, entry, s, d, i, lock] of SESSION_ROWS) {
+    if (action === "choose") await chooseByKeyboard(faulty, which, entry);
+    else await faulty.click(LOCKS[which]);
+    const { index, locked } = await state(faulty);
+    assert.deepEqual([...index, locked], [s, d, i, lock], `${action} ${which} ${entry}`);
+  }
+}
+
+if (!nginxConf) {
+  await withFault("without WebAssembly in the browser: the same rules as script, every worked example",
+    { before: "delete window.WebAssembly;" }, (faulty) => worksWith("script", faulty));
+
+  // WebKitGTK 2.50 does not apply a policy to WebAssembly: it compiles the
+  // module regardless, and the page rightly uses it.
+  await withFault("WebAssembly refused by the host's own policy: the same rules as script",
+    { headers: { "Content-Security-Policy": withoutWasm(pagePolicy) } },
+    (faulty) => worksWith(engine === "webkit" ? "wasm" : "script", faulty));
+
+  await withFault("only index.html on the server: the page still calculates", { only: ["index.html"] },
+    async (faulty) => {
+      await waitFor(faulty, ready, "the rules to load");
+      await chooseByKeyboard(faulty, 0, 5);
+      assert.deepEqual((await state(faulty)).index, [5, 2, 7]);
+    });
+
+  await withFault("a fault in the page's script: a message read as an alert, no control held or usable",
+    { before: SCRIPT_FAULT }, async (faulty) => {
+      await waitFor(faulty, () => document.documentElement.dataset.failed !== undefined, "the failure");
+      const failure = await faulty.run(() => {
+        const element = document.querySelector("#failure");
+        return { role: element.getAttribute("role"), text: element.textContent, seen: element.getClientRects().length > 0 };
+      });
+      assert.deepEqual(failure, { role: "alert", text: "计算规则未能载入，本页现在无法计算。请重新打开本页，或换用其他浏览器。", seen: true });
+      assert.deepEqual(await faulty.run(unavailableControls), { allDisabled: true, held: 0, shown: ["G", "5", "G"], ready: false });
+      assert.deepEqual(await faulty.run(lowContrastTexts), []);
+      await shot(faulty, "failure");
+    });
+
+  if (engine === "chromium") {
+    await withFault("JavaScript off: the message shows, the opening state too, no control held", {},
+      async (faulty, faultOrigin) => {
+        await faulty.page.setJavaScriptEnabled(false);
+        await faulty.go(`${faultOrigin}/`);
+        const message = await faulty.run(() => [...document.querySelectorAll("noscript p, p.failure")]
+          .filter((element) => element.getClientRects().length > 0).map((element) => element.textContent));
+        assert.equal(message.length, 1);
+        assert.match(message[0], /JavaScript/);
+        assert.deepEqual(await faulty.run(unavailableControls), { allDisabled: true, held: 0, shown: ["G", "5", "G"], ready: false });
+        await shot(faulty, "no-javascript");
+      });
+  }
+}
+
 // The dark scheme, in a browser asked for it from the start.
-const darkSite = await serve(folder);
+const darkSite = await startSite(folder);
 const dark = await launch(engine, { dark: true });
 try {
   await check("dark scheme: the page follows it, every text at 4.5:1 contrast", async () => {
