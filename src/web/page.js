@@ -95,7 +95,8 @@ guarded(() => {
 })();
 
 // The worker keeps the page for later visits and offline; it waits for the
-// page's load so that it takes nothing from the first one.
-if (root.dataset.ready !== undefined && "serviceWorker" in navigator) {
+// page's load so that it takes nothing from the first one. A page opened
+// as a file calculates too, but browsers give files no worker.
+if (root.dataset.ready !== undefined && "serviceWorker" in navigator && location.protocol.startsWith("http")) {
   addEventListener("load", () => navigator.serviceWorker.register("sw.js"));
 }

@@ -69,13 +69,14 @@ const accepting = (port) => new Promise((done) => {
   socket.on("error", () => done(false));
 });
 
-// The folder is served from a copy in a temporary folder of nginx's own,
-// since under root nginx runs as nobody, who may not see into the build
-// folder's parents (/root on a fresh machine).
+// The folder and the configuration are served from a copy in a temporary
+// folder of nginx's own, since under root nginx runs as nobody, who may not
+// see into the build folder's parents (/root on a fresh machine).
 export async function serveNginx(folder, configuration, { port = 0 } = {}) {
   const prefix = mkdtempSync(join(tmpdir(), "tonmira-nginx-"));
   const root = join(prefix, "www");
   cpSync(folder, root, { recursive: true });
+  cpSync(configuration, join(prefix, "tonmira.conf"));
   const listen = port || await freePort();
   const nginxConf = join(prefix, "nginx.conf");
   // Every path nginx writes to is in the prefix; the compiled-in ones under
@@ -93,7 +94,7 @@ http {
     server {
         listen 127.0.0.1:${listen};
         root ${root};
-        include ${configuration};
+        include ${prefix}/tonmira.conf;
     }
 }
 `);
