@@ -14,11 +14,23 @@ set(TONMIRA_SETUP ${TONMIRA_DOWNLOADS}/${name}-setup.exe )
 set(script ${CMAKE_CURRENT_LIST_DIR}/make-downloads.py)
 set(inputs ${CMAKE_CURRENT_LIST_DIR}/README.txt ${CMAKE_CURRENT_LIST_DIR}/tonmira.nsi
     ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt ${PROJECT_SOURCE_DIR}/debian/changelog)
+
+# The third-party notices, from the linker's map of this very .exe: what it
+# contains, with the licence texts beside it (notices.py).
+set(TONMIRA_NOTICES ${CMAKE_BINARY_DIR}/notices)
+set(notices_script ${CMAKE_CURRENT_LIST_DIR}/notices.py)
+add_custom_command(
+    OUTPUT ${TONMIRA_NOTICES}/THIRD-PARTY-NOTICES.txt
+    COMMAND ${SYSTEM_PYTHON} -B ${notices_script} write ${PROJECT_BINARY_DIR}/tonmira.map ${TONMIRA_TOOLKIT}
+        ${PROJECT_BINARY_DIR} ${TONMIRA_NOTICES}
+    DEPENDS tonmira ${notices_script} ${PROJECT_SOURCE_DIR}/tools/exe-size
+    VERBATIM)
+
 add_custom_command(
     OUTPUT ${TONMIRA_DOWNLOADS}/${name}.zip ${TONMIRA_DOWNLOADS}/${name}-setup.exe
     COMMAND ${SYSTEM_PYTHON} -B ${script} ${PROJECT_VERSION} $<TARGET_FILE:tonmira> ${TONMIRA_ICON}
         ${PROJECT_SOURCE_DIR}/LICENSES/GPL-3.0-or-later.txt ${CMAKE_CURRENT_LIST_DIR}/README.txt
-        ${CMAKE_CURRENT_LIST_DIR}/tonmira.nsi ${TONMIRA_DOWNLOADS}
-    DEPENDS tonmira ${script} ${inputs} ${TONMIRA_ICON}
+        ${TONMIRA_NOTICES} ${CMAKE_CURRENT_LIST_DIR}/tonmira.nsi ${TONMIRA_DOWNLOADS}
+    DEPENDS tonmira ${script} ${inputs} ${TONMIRA_ICON} ${TONMIRA_NOTICES}/THIRD-PARTY-NOTICES.txt
     VERBATIM)
 add_custom_target(downloads ALL DEPENDS ${TONMIRA_DOWNLOADS}/${name}.zip)

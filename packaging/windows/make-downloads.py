@@ -3,11 +3,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Makes what a Windows user downloads, into OUT_DIR:
-tonmira-VERSION-windows-x86_64.zip (the program, its licence and a short
-README in English and Chinese) and tonmira-VERSION-windows-x86_64-setup.exe
-(the installer, from tonmira.nsi).
+tonmira-VERSION-windows-x86_64.zip (the program, its licence, a short
+README in English and Chinese, and the third-party notices with their
+licence texts) and tonmira-VERSION-windows-x86_64-setup.exe (the installer,
+from tonmira.nsi).
 
-usage: make-downloads.py [--sign CERT KEY] VERSION EXE ICON LICENCE README NSI OUT_DIR
+usage: make-downloads.py [--sign CERT KEY] VERSION EXE ICON LICENCE README NOTICES NSI OUT_DIR
+
+NOTICES is a folder with THIRD-PARTY-NOTICES.txt and licences/ (notices.py).
 
 With --sign, tonmira.exe (in both), the installer and its uninstaller are
 signed with the code-signing certificate CERT and its key KEY (sign-exe).
@@ -63,14 +66,17 @@ def main():
         sign = " ".join(shlex.quote(part) for part in
                         (os.path.join(os.path.dirname(os.path.abspath(__file__)), "sign-exe"), cert, key))
         args = args[3:]
-    version, exe, icon, licence, readme, nsi, out = args
+    version, exe, icon, licence, readme, notices, nsi, out = args
     name = "tonmira-%s-windows-x86_64" % version
     os.makedirs(out, exist_ok=True)
     files = {
         "tonmira.exe": signed(exe, sign) if sign else open(exe, "rb").read(),
         "COPYING.txt": windows_text(licence, version),
         "README.txt": windows_text(readme, version),
+        "THIRD-PARTY-NOTICES.txt": open(os.path.join(notices, "THIRD-PARTY-NOTICES.txt"), "rb").read(),
     }
+    for text in sorted(os.listdir(os.path.join(notices, "licences"))):
+        files["licences/" + text] = open(os.path.join(notices, "licences", text), "rb").read()
 
     root = os.path.join(os.path.dirname(os.path.abspath(nsi)), "..", "..")
     stamp = time.gmtime(max(release_date(root), 315532800))[:6]  # a .zip holds no time before 1980
@@ -84,6 +90,7 @@ def main():
     os.replace(archive + ".part", archive)
 
     with tempfile.TemporaryDirectory() as stage:
+        os.mkdir(os.path.join(stage, "licences"))
         for filename, data in files.items():
             with open(os.path.join(stage, filename), "wb") as f:
                 f.write(data)

@@ -8,7 +8,8 @@
 ; Installing over an earlier version replaces it in place: one folder, one
 ; entry. Silent with /S, as is the uninstaller.
 ;   makensis -DVERSION=1.0.0 -DFILES=DIR -DOUTFILE=setup.exe [-DSIGN=COMMAND] tonmira.nsi
-; DIR holds tonmira.exe, tonmira.ico, COPYING.txt and README.txt. With SIGN,
+; DIR holds tonmira.exe, tonmira.ico, COPYING.txt, README.txt,
+; THIRD-PARTY-NOTICES.txt and the folder licences. With SIGN,
 ; a shell command that signs the file named after it in place, the
 ; uninstaller and the installer are signed as they are written.
 
@@ -50,6 +51,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright 2026 ${PUBLISHER}. Licence: 
 !define MUI_ICON "${FILES}\tonmira.ico"
 !define MUI_UNICON "${FILES}\tonmira.ico"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tonmira.exe"
+; The program contains other people's code: the last page offers its notices.
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\THIRD-PARTY-NOTICES.txt"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "$(ShowNotices)"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${FILES}\COPYING.txt"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -60,6 +65,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright 2026 ${PUBLISHER}. Licence: 
 ; The first is the default; Windows' own display language picks among them.
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
+LangString ShowNotices ${LANG_ENGLISH} "Show the third-party notices"
+LangString ShowNotices ${LANG_SIMPCHINESE} "查看第三方软件声明"
 
 Function .onInit
     ${IfNot} ${RunningX64}
@@ -80,6 +87,10 @@ Section "Install"
     File "${FILES}\tonmira.exe"
     File "${FILES}\COPYING.txt"
     File "${FILES}\README.txt"
+    File "${FILES}\THIRD-PARTY-NOTICES.txt"
+    SetOutPath "$INSTDIR\licences"
+    File "${FILES}\licences\*.txt"
+    SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tonmira.exe" "" "$INSTDIR\tonmira.exe" 0
 
@@ -101,6 +112,9 @@ Section "Uninstall"
     Delete "$INSTDIR\tonmira.exe"
     Delete "$INSTDIR\COPYING.txt"
     Delete "$INSTDIR\README.txt"
+    Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
+    Delete "$INSTDIR\licences\*.txt"
+    RMDir "$INSTDIR\licences"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -47,7 +47,7 @@ python3 -B -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.
     "${setup%-setup.exe}.zip" "$unzip_dir"
 python3 -B "$root/packaging/windows/make-downloads.py" 0.9.0 "$unzip_dir/tonmira.exe" \
     "$icon" "$root/LICENSES/GPL-3.0-or-later.txt" \
-    "$root/packaging/windows/README.txt" "$root/packaging/windows/tonmira.nsi" "$work/old" >/dev/null
+    "$root/packaging/windows/README.txt" "$unzip_dir" "$root/packaging/windows/tonmira.nsi" "$work/old" >/dev/null
 old_setup=$(ls "$work"/old/*-setup.exe)
 
 wineserver -w

@@ -39,9 +39,11 @@ signed_by_us() {
 }
 unzip_exe() { python3 -B -c 'import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("tonmira.exe"))' "$1"; }
 
+# The notices as the unsigned .zip carries them.
+python3 -B -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$work/unsigned"
 python3 -B "$root/packaging/windows/make-downloads.py" --sign "$work/tonmira-test-signing.pem" \
     "$work/tonmira-test-signing.key" "$version" "$exe" "$icon" "$root/LICENSES/GPL-3.0-or-later.txt" \
-    "$root/packaging/windows/README.txt" "$root/packaging/windows/tonmira.nsi" "$work/signed" >/dev/null
+    "$root/packaging/windows/README.txt" "$work/unsigned" "$root/packaging/windows/tonmira.nsi" "$work/signed" >/dev/null
 setup=$(ls "$work"/signed/*-setup.exe)
 signed_by_us "$setup" "the installer"
 unzip_exe "$work"/signed/*.zip >"$work/zipped.exe"
