@@ -100,10 +100,53 @@ def rules_script(source, wasm, asm_js):
             + (source / "src/web/rules.js").read_text(encoding="utf-8"))
 
 
+# How LibreJS and similar tools recognise free JavaScript: the licence's
+# magnet link before the code, and a mark after it.
+LICENSE_START = "// @license magnet:?xt=urn:btih:1f739d935676111cfff4b4693e3816e664797050&dn=gpl-3.0.txt GPL-3.0-or-later\n"
+LICENSE_END = "// @license-end\n"
+
+
 def page_script(rules, source):
     # One scope, so that nothing of the page's leaks into the window's globals.
-    return ('(() => {\n"use strict";\n' + rules + "\n"
-            + (source / "src/web/page.js").read_text(encoding="utf-8") + "})();\n")
+    return (LICENSE_START + '(() => {\n"use strict";\n' + rules + "\n"
+            + (source / "src/web/page.js").read_text(encoding="utf-8") + "})();\n" + LICENSE_END)
+
+
+FONT_PACKAGE = "fonts-wqy-microhei"
+
+NOTICES = """\
+Tonmira {version}: the web page and what it is made of
+======================================================
+
+index.html (its styles, its script and the calculator's rules), sw.js,
+manifest.webmanifest and the icons are Tonmira, free software under the GNU
+General Public License, version 3 or later: see COPYING.txt.
+Copyright 2026 The Tonmira developers.
+
+The rules in index.html are object code: the C++ of src/rules/ and
+src/web/exports.cpp in Tonmira's source, compiled to WebAssembly by clang
+and shrunk by binaryen's wasm-opt (the base64 text), and the same module
+turned into JavaScript by binaryen's wasm2js. Their source, and that of
+the whole page, is the source of Tonmira {version}: https://tonmira.example
+
+tonmira-cjk.woff2 is WenQuanYi Micro Hei {font_version} (Debian package
+{font_package}), cut down to the characters of this page. Its licence:
+Apache-2.0 OR GPL-3.0-or-later WITH the font exception; it is used here
+under the Apache License 2.0 (LICENSE-Apache-2.0.txt). Its copyright and
+licence as Debian's copyright file states them: {font_package}-copyright.txt.
+"""
+
+
+def write_licences(source, version, out):
+    """The page's own licence, and the font's: notices that go with the
+    folder but are never fetched by the page."""
+    shutil.copyfile(source / "LICENSES/GPL-3.0-or-later.txt", out / "COPYING.txt")
+    shutil.copyfile("/usr/share/common-licenses/Apache-2.0", out / "LICENSE-Apache-2.0.txt")
+    shutil.copyfile(f"/usr/share/doc/{FONT_PACKAGE}/copyright", out / f"{FONT_PACKAGE}-copyright.txt")
+    font_version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", FONT_PACKAGE],
+                                  check=True, capture_output=True, text=True).stdout
+    (out / "THIRD-PARTY-NOTICES.txt").write_text(
+        NOTICES.format(version=version, font_version=font_version, font_package=FONT_PACKAGE), encoding="utf-8")
 
 
 def source_hash(text):
@@ -167,7 +210,7 @@ index index.html;
 gzip_static on;
 gzip_vary on;
 charset utf-8;
-charset_types text/css application/javascript application/manifest+json image/svg+xml;
+charset_types text/plain text/css application/javascript application/manifest+json image/svg+xml;
 
 # Icons and the font: a week. The worker caches them by its own list.
 location / {{
@@ -280,6 +323,7 @@ def main():
     Path(rules_out).write_text(rules, encoding="utf-8")
     Path(nginx_out).write_text(nginx_configuration(out.name, page_policy), encoding="utf-8")
 
+    write_licences(source, version, out)
     shutil.copyfile(source / "data/icons/scalable.svg", out / "tonmira.svg")
     draw_icons(source / "data/icons/scalable.svg", out)
     subset_font(font, page, out / "tonmira-cjk.woff2")
@@ -298,11 +342,11 @@ def main():
     (out / "manifest.webmanifest").write_text(json.dumps(manifest, ensure_ascii=False, indent=1) + "\n",
                                               encoding="utf-8")
 
-    # Every file but the worker itself, and the folder's own address, which
-    # is what a player opens.
-    files = sorted(p.name for p in out.iterdir())
+    # Every file but the worker itself and the licence texts, and the
+    # folder's own address, which is what a player opens.
+    files = sorted(p.name for p in out.iterdir() if p.suffix != ".txt")
     digest = hashlib.sha256()
-    for name in files:
+    for name in sorted(p.name for p in out.iterdir()):
         digest.update(name.encode() + b"\0" + (out / name).read_bytes())
     worker = (web / "sw.js.in").read_text(encoding="utf-8")
     worker = worker.replace("@CACHE@", f"tonmira-{version}-{digest.hexdigest()[:12]}")

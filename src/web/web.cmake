@@ -71,6 +71,7 @@ add_custom_command(OUTPUT ${web_stamp} ${web_rules_inline}
         ${web_rules_inline} ${TONMIRA_WEB_NGINX}
     COMMAND ${CMAKE_COMMAND} -E touch ${web_stamp}
     DEPENDS ${web_wasm} ${web_asm_js} web_opening_state ${web_sources} ${TONMIRA_CJK_FONT} src/form/dialogform.cpp src/dialog.cpp
+        LICENSES/GPL-3.0-or-later.txt
         ${web_rules}/scales.h
         data/icons/scalable.svg
     COMMENT "Making ${TONMIRA_WEB_DIR}"

@@ -44,6 +44,7 @@ const FILES = [
   ["/tonmira.svg", "image/svg+xml; charset=utf-8", "max-age=604800"],
   ["/icon-192.png", "image/png", "max-age=604800"],
   ["/tonmira-cjk.woff2", "font/woff2", "max-age=604800"],
+  ["/COPYING.txt", "text/plain; charset=utf-8", "max-age=604800"],
 ];
 
 test("each file: its media type, how long it may be kept, and the security headers", async () => {

@@ -162,7 +162,7 @@ try {
 
   // The page as it arrives, before any script: what the first paint shows,
   // and all a browser without JavaScript ever shows.
-  await check("the markup alone shows G, 5, G, every control disabled, and says why without JavaScript", async () => {
+  await check("the markup alone shows G, 5, G, every control disabled, says why without JavaScript, names its licence", async () => {
     const markup = await session.run(async () => {
       const page = new DOMParser().parseFromString(await (await fetch("./")).text(), "text/html");
       const selects = [...page.querySelectorAll("select[data-selector]")];
@@ -170,9 +170,15 @@ try {
         shown: selects.map((select) => select.options[select.selectedIndex].text),
         disabled: [...page.querySelectorAll("select[data-selector], input[name=lock]")].map((control) => control.disabled),
         noscript: page.querySelector("noscript")?.textContent.trim(),
+        script: page.querySelector("script").textContent,
+        licence: await (await fetch(page.querySelector("link[rel=license]").getAttribute("href"))).text(),
       };
     });
     assert.deepEqual(markup.shown, ["G", "5", "G"]);
+    // The licence as a reader and a browser extension (LibreJS) find it.
+    assert.match(markup.licence, /GNU GENERAL PUBLIC LICENSE\s+Version 3/);
+    assert.match(markup.script, /^\/\/ @license magnet:\?xt=urn:btih:1f739d935676111cfff4b4693e3816e664797050&dn=gpl-3\.0\.txt GPL-3\.0-or-later\n/);
+    assert.match(markup.script, /\n\/\/ @license-end\n$/);
     assert.deepEqual(markup.disabled, Array(6).fill(true));
     assert.match(markup.noscript, /JavaScript/);
   });
