@@ -246,16 +246,21 @@ def debian_package(path):
     return owner.stdout.split(":")[0]
 
 
-def components(map_file, toolkit, build_dir):
+def toolkit_index(toolkit):
+    """What notices.py index kept of the toolkit's source."""
+    return json.loads((Path(toolkit) / "source" / "licences" / "index.json").read_text(encoding="utf-8"))
+
+
+def components(map_file, toolkit, build_dir, index):
     """{component id: set of inputs (library or object names)} for every
     input of the map that gave the .exe bytes."""
     toolkit = os.path.realpath(toolkit)
-    meta = json.loads((Path(toolkit) / "source" / "licences" / "index.json").read_text(encoding="utf-8"))
-    sources = meta["sources"]
+    sources_named = collections.defaultdict(list)
+    for source, ids in index["sources"].items():
+        sources_named[os.path.basename(source)].append((source, ids))
     found = collections.defaultdict(set)
     for origin in exe_size.contributions(map_file):
-        match = re.fullmatch(r"(.*)\((.*)\)", origin)
-        library, obj = (match.group(1), match.group(2)) if match else (None, origin)
+        library, obj = exe_size.split_origin(origin)
         path = os.path.realpath(os.path.join(build_dir, library or obj))
         name = os.path.basename(library or obj)
         if not os.path.exists(path):
@@ -265,9 +270,8 @@ def components(map_file, toolkit, build_dir):
             if library:
                 source_name = obj[: -len(".obj")] if obj.endswith(".obj") else obj
                 folders = QT_LIBRARY_SOURCES.get(name, ["src"])
-                for source, ids in sources.items():
-                    if os.path.basename(source) == source_name and any(
-                            source.startswith(folder + "/") for folder in folders):
+                for source, ids in sources_named[source_name]:
+                    if any(source.startswith(folder + "/") for folder in folders):
                         for attribution in ids:
                             found["qt:" + attribution].add(f"{name}({obj})")
         elif path.startswith("/usr/"):
@@ -286,11 +290,11 @@ def write(map_file, toolkit, build_dir, out):
     out = Path(out)
     toolkit_path = Path(os.path.realpath(toolkit))
     licences_in = toolkit_path / "source" / "licences"
-    meta = json.loads((licences_in / "index.json").read_text(encoding="utf-8"))
-    by_id = {a["Id"]: a for a in meta["attributions"]}
+    index = toolkit_index(toolkit_path)
+    by_id = {a["Id"]: a for a in index["attributions"]}
     qt_version = subprocess.run(["dpkg-query", "-W", "-f=${source:Version}", "qt6-base-dev"],
                                 check=True, capture_output=True, text=True).stdout
-    found = components(map_file, toolkit, build_dir)
+    found = components(map_file, toolkit, build_dir, index)
     licences = out / "licences"
     if licences.exists():
         shutil.rmtree(licences)
@@ -369,8 +373,8 @@ def noticed(notices_file):
 
 
 def check(map_file, toolkit, build_dir, notices_file):
-    linked = {c.split(":", 1)[-1] for c in components(map_file, toolkit, build_dir)}
-    named = noticed(notices_file) - {"Third-party software in tonmira.exe"}
+    linked = {c.split(":", 1)[-1] for c in components(map_file, toolkit, build_dir, toolkit_index(toolkit))}
+    named = noticed(notices_file)
     problems = []
     if linked - named:
         problems.append("in the .exe with no notice: " + ", ".join(sorted(linked - named)))

@@ -12,7 +12,7 @@ import { createRequire } from "node:module";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { createServer } from "node:net";
+import { freePort } from "./server.mjs";
 import { KEYS, webDriverSession } from "./webdriver.mjs";
 
 // The npm packages live beside the build (web.driver's npm ci), named by
@@ -39,13 +39,6 @@ const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 // page on 127.0.0.1), and none of its own network traffic.
 const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking", "--disable-component-update",
   "--disable-sync", "--no-first-run", "--disable-quic", "--disable-features=Translate,MediaRouter"];
-
-const freePort = () => new Promise((done) => {
-  const server = createServer().listen(0, "127.0.0.1", () => {
-    const { port } = server.address();
-    server.close(() => done(port));
-  });
-});
 
 function wrapPuppeteer(browser, page, engine, profile) {
   const errors = [];

@@ -13,7 +13,7 @@
 //   nobody when that is root.
 
 import { execFileSync, spawn } from "node:child_process";
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { createConnection, createServer as createTcpServer } from "node:net";
 import { readFile } from "node:fs/promises";
@@ -28,6 +28,10 @@ const TYPES = {
   ".woff2": "font/woff2",
   ".webmanifest": "application/manifest+json",
 };
+
+// The Content-Security-Policy a built page carries in its <meta> element.
+export const pagePolicy = (folder) => readFileSync(join(folder, "index.html"), "utf8")
+  .match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1].replaceAll("&#x27;", "'");
 
 // `before`: a script put first in the page's head, ahead of its policy, so
 // that it runs before anything of the page's. `headers`: added to every
@@ -56,7 +60,7 @@ export async function serve(folder, { port = 0, before = null, headers = {}, onl
   return { server, origin, port: server.address().port, stop };
 }
 
-const freePort = () => new Promise((done) => {
+export const freePort = () => new Promise((done) => {
   const server = createTcpServer().listen(0, "127.0.0.1", () => {
     const { port } = server.address();
     server.close(() => done(port));

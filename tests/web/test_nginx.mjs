@@ -15,7 +15,7 @@ import { readdirSync, readFileSync } from "node:fs";
 import { get } from "node:http";
 import { join, resolve } from "node:path";
 import { gunzipSync } from "node:zlib";
-import { serveNginx } from "./server.mjs";
+import { pagePolicy, serveNginx } from "./server.mjs";
 
 const [folder, configuration] = process.argv.slice(2).map((path) => resolve(path));
 const site = await serveNginx(folder, configuration);
@@ -31,8 +31,7 @@ function request(path, headers = {}) {
   });
 }
 
-const pagePolicy = readFileSync(join(folder, "index.html"), "utf8")
-  .match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1].replaceAll("&#x27;", "'");
+const policy = pagePolicy(folder);
 
 // [path, media type, Cache-Control]
 const FILES = [
@@ -54,14 +53,14 @@ test("each file: its media type, how long it may be kept, and the security heade
     assert.deepEqual(
       [headers["content-type"], headers["cache-control"], headers["content-security-policy"],
         headers["x-content-type-options"], headers["referrer-policy"]],
-      [type, caching, `${pagePolicy}; frame-ancestors 'none'`, "nosniff", "no-referrer"], path);
+      [type, caching, `${policy}; frame-ancestors 'none'`, "nosniff", "no-referrer"], path);
   }
 });
 
 test("a missing file is refused with the security headers too", async () => {
   const { status, headers } = await request("/tonmira.wasm");
   assert.equal(status, 404);
-  assert.equal(headers["content-security-policy"], `${pagePolicy}; frame-ancestors 'none'`);
+  assert.equal(headers["content-security-policy"], `${policy}; frame-ancestors 'none'`);
 });
 
 test("the precompressed files are sent as built, and hold what their originals hold", async () => {

@@ -17,7 +17,7 @@ import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } f
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
-import { serve, serveNginx } from "./server.mjs";
+import { pagePolicy, serve, serveNginx } from "./server.mjs";
 import { axeSource, launch, TIMEOUT } from "./engines.mjs";
 
 const [engine, folderArgument, nginxConf] = process.argv.slice(2);
@@ -382,8 +382,6 @@ const SCRIPT_FAULT = `{
     { get, set() { throw new Error("a fault put in by the test"); } });
 }`;
 const withoutWasm = (policy) => policy.replace(" 'wasm-unsafe-eval'", "");
-const pagePolicy = readFileSync(join(folder, "index.html"), "utf8")
-  .match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1].replaceAll("&#x27;", "'");
 
 async function withFault(name, options, body) {
   const faultSite = await serve(folder, options);
@@ -418,7 +416,7 @@ if (!nginxConf) {
   // WebKitGTK 2.50 does not apply a policy to WebAssembly: it compiles the
   // module regardless, and the page rightly uses it.
   await withFault("WebAssembly refused by the host's own policy: the same rules as script",
-    { headers: { "Content-Security-Policy": withoutWasm(pagePolicy) } },
+    { headers: { "Content-Security-Policy": withoutWasm(pagePolicy(folder)) } },
     (faulty) => worksWith(engine === "webkit" ? "wasm" : "script", faulty));
 
   await withFault("only index.html on the server: the page still calculates", { only: ["index.html"] },
