@@ -33,4 +33,17 @@ add_custom_command(
         ${TONMIRA_NOTICES} ${CMAKE_CURRENT_LIST_DIR}/tonmira.nsi ${TONMIRA_DOWNLOADS}
     DEPENDS tonmira ${script} ${inputs} ${TONMIRA_ICON} ${TONMIRA_NOTICES}/THIRD-PARTY-NOTICES.txt
     VERBATIM)
-add_custom_target(downloads ALL DEPENDS ${TONMIRA_DOWNLOADS}/${name}.zip)
+
+# A bill of materials for each download (SPDX 2.3): its files with their
+# hashes, and the components of the .exe, from the same data as the notices.
+set(sbom_script ${PROJECT_SOURCE_DIR}/packaging/sbom.py)
+set(TONMIRA_SBOMS ${TONMIRA_ZIP}.spdx.json ${TONMIRA_SETUP}.spdx.json)
+add_custom_command(
+    OUTPUT ${TONMIRA_SBOMS}
+    COMMAND ${SYSTEM_PYTHON} -B ${sbom_script} windows ${PROJECT_VERSION} ${TONMIRA_ZIP} ${PROJECT_BINARY_DIR}/tonmira.map
+        ${TONMIRA_TOOLKIT} ${PROJECT_BINARY_DIR} ${TONMIRA_ZIP}.spdx.json
+    COMMAND ${SYSTEM_PYTHON} -B ${sbom_script} windows ${PROJECT_VERSION} ${TONMIRA_SETUP} ${PROJECT_BINARY_DIR}/tonmira.map
+        ${TONMIRA_TOOLKIT} ${PROJECT_BINARY_DIR} ${TONMIRA_SETUP}.spdx.json
+    DEPENDS ${TONMIRA_ZIP} ${TONMIRA_SETUP} ${sbom_script} ${notices_script}
+    VERBATIM)
+add_custom_target(downloads ALL DEPENDS ${TONMIRA_ZIP} ${TONMIRA_SBOMS})

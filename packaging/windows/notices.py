@@ -286,27 +286,57 @@ def components(map_file, toolkit, build_dir, index):
 RULE = "=" * 76
 
 
+def inventory(map_file, toolkit, build_dir):
+    """Each component that gives tonmira.exe bytes, as both the notices and
+    the bill of materials describe it: its id, name, version, licence as its
+    own source states it, copyright, the Debian source package and version
+    it is built from, and the inputs of the map it is in."""
+    index = toolkit_index(toolkit)
+    by_id = {a["Id"]: a for a in index["attributions"]}
+    qt_source = subprocess.run(["dpkg-query", "-W", "-f=${source:Version}", "qt6-base-dev"],
+                               check=True, capture_output=True, text=True).stdout
+    found = components(map_file, toolkit, build_dir, index)
+    entries = []
+    for component in sorted(found, key=lambda c: (c != "tonmira", c != "qt", c)):
+        entry = {"id": component, "inputs": sorted(found[component]), "copyright": "", "attribution": None}
+        if component == "tonmira":
+            entry.update(name="Tonmira", version="", licence="GPL-3.0-or-later",
+                         copyright="2026 The Tonmira developers", source=("tonmira", ""))
+        elif component == "qt":
+            entry.update(name="Qt 6 (qtbase)", version=re.split(r"[+-]", qt_source)[0],
+                         licence="LGPL-3.0-only OR GPL-2.0-only OR GPL-3.0-only",
+                         copyright="2016-2022 The Qt Company Ltd. and other contributors",
+                         source=("qt6-base", qt_source))
+        elif component.startswith("qt:"):
+            attribution = by_id[component[3:]]
+            entry.update(name=attribution["Name"], version=attribution["Version"],
+                         licence=attribution["LicenseId"] or attribution["License"],
+                         copyright=attribution["Copyright"].strip(), source=("qt6-base", qt_source),
+                         attribution=attribution)
+        elif component.startswith("debian:"):
+            package = component[len("debian:"):]
+            version, source_package, source_version = debian_package_fields(package)
+            entry.update(name=package, version=version, licence="", source=(source_package, source_version))
+        entries.append(entry)
+    return entries
+
+
 def write(map_file, toolkit, build_dir, out):
     out = Path(out)
-    toolkit_path = Path(os.path.realpath(toolkit))
-    licences_in = toolkit_path / "source" / "licences"
-    index = toolkit_index(toolkit_path)
-    by_id = {a["Id"]: a for a in index["attributions"]}
-    qt_version = subprocess.run(["dpkg-query", "-W", "-f=${source:Version}", "qt6-base-dev"],
-                                check=True, capture_output=True, text=True).stdout
-    found = components(map_file, toolkit, build_dir, index)
+    licences_in = Path(os.path.realpath(toolkit)) / "source" / "licences"
     licences = out / "licences"
     if licences.exists():
         shutil.rmtree(licences)
     licences.mkdir(parents=True)
 
     sections = []
-    for component in sorted(found, key=lambda c: (c != "tonmira", c != "qt", c)):
-        inputs = ", ".join(sorted(found[component]))
+    for entry in inventory(map_file, toolkit, build_dir):
+        component, inputs = entry["id"], ", ".join(entry["inputs"])
+        source_package, source_version = entry["source"]
         if component == "tonmira":
             sections.append(("Tonmira", [
-                "Licence: GPL-3.0-or-later (COPYING.txt)",
-                "Copyright: 2026 The Tonmira developers",
+                f"Licence: {entry['licence']} (COPYING.txt)",
+                f"Copyright: {entry['copyright']}",
                 "Source: see README.txt",
                 f"In tonmira.exe from: {inputs}"]))
         elif component == "qt":
@@ -314,32 +344,31 @@ def write(map_file, toolkit, build_dir, out):
                 shutil.copyfile(licences_in / "LICENSES" / name, licences / f"Qt-{name}")
             shutil.copyfile(licences_in / "debian-copyright.txt", licences / "Qt-debian-copyright.txt")
             sections.append(("Qt 6 (qtbase)", [
-                "Licence: LGPL-3.0-only OR GPL-2.0-only OR GPL-3.0-only; linked statically",
+                f"Licence: {entry['licence']}; linked statically",
                 "  into a GPL-3.0-or-later program, it is used here under the GPL.",
                 "  Texts: licences/Qt-LGPL-3.0-only.txt, licences/Qt-GPL-2.0-only.txt,",
                 "  licences/Qt-GPL-3.0-only.txt; every file's copyright and licence:",
                 "  licences/Qt-debian-copyright.txt (Debian's copyright file).",
-                "Copyright: 2016-2022 The Qt Company Ltd. and other contributors",
-                f"Source: Debian source package qt6-base {qt_version}, as built: see README.txt",
+                f"Copyright: {entry['copyright']}",
+                f"Source: Debian source package {source_package} {source_version}, as built: see README.txt",
                 f"In tonmira.exe from: {inputs}"]))
         elif component.startswith("qt:"):
-            attribution = by_id[component[3:]]
+            attribution = entry["attribution"]
             text = licences_in / "texts" / f"{attribution['Id']}.txt"
             lines = [f"Part of Qt 6 (qtbase), from {attribution['Folder']}",
-                     f"Licence: {attribution['LicenseId'] or attribution['License'] or 'none stated'}"]
+                     f"Licence: {entry['licence'] or 'none stated'}"]
             if text.is_file():
                 shutil.copyfile(text, licences / f"Qt-{attribution['Id']}.txt")
                 lines.append(f"  Text: licences/Qt-{attribution['Id']}.txt")
-            if attribution["Copyright"]:
-                lines.append("Copyright: " + attribution["Copyright"].strip().replace("\n", "\n  "))
+            if entry["copyright"]:
+                lines.append("Copyright: " + entry["copyright"].replace("\n", "\n  "))
             lines.append(f"In tonmira.exe from: {inputs}")
-            title = attribution["Name"] + (f" {attribution['Version']}" if attribution["Version"] else "")
+            title = entry["name"] + (f" {entry['version']}" if entry["version"] else "")
             sections.append((f"{title} [{attribution['Id']}]", lines))
         elif component.startswith("debian:"):
-            package = component[len("debian:"):]
-            version, source_package, source_version = debian_package_fields(package)
+            package = entry["name"]
             shutil.copyfile(f"/usr/share/doc/{package}/copyright", licences / f"{package}-copyright.txt")
-            sections.append((f"{package} {version} [{package}]", [
+            sections.append((f"{package} {entry['version']} [{package}]", [
                 f"Licence and copyright: licences/{package}-copyright.txt (Debian's copyright file)",
                 f"Source: Debian source package {source_package} {source_version}",
                 f"In tonmira.exe from: {inputs}"]))

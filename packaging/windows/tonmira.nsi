@@ -55,6 +55,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright 2026 ${PUBLISHER}. Licence: 
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\THIRD-PARTY-NOTICES.txt"
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "$(ShowNotices)"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+; The licence page says where the Corresponding Source is offered.
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(SourceOffer)"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${FILES}\COPYING.txt"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -67,6 +69,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright 2026 ${PUBLISHER}. Licence: 
 !insertmacro MUI_LANGUAGE "SimpChinese"
 LangString ShowNotices ${LANG_ENGLISH} "Show the third-party notices"
 LangString ShowNotices ${LANG_SIMPCHINESE} "查看第三方软件声明"
+LangString SourceOffer ${LANG_ENGLISH} "If you accept, click I Agree. The source of all of this program is offered beside this installer: tonmira-${VERSION}.tar.xz and tonmira-${VERSION}-windows-source.tar (README.txt)."
+LangString SourceOffer ${LANG_SIMPCHINESE} "如果接受，请点击“我接受”。本程序全部的源码和本安装程序放在一起提供：tonmira-${VERSION}.tar.xz 和 tonmira-${VERSION}-windows-source.tar（见 README.txt）。"
 
 Function .onInit
     ${IfNot} ${RunningX64}

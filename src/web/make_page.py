@@ -127,7 +127,10 @@ The rules in index.html are object code: the C++ of src/rules/ and
 src/web/exports.cpp in Tonmira's source, compiled to WebAssembly by clang
 and shrunk by binaryen's wasm-opt (the base64 text), and the same module
 turned into JavaScript by binaryen's wasm2js. Their source, and that of
-the whole page, is the source of Tonmira {version}: https://tonmira.example
+the whole page, is the source of Tonmira {version}, tonmira-{version}.tar.xz,
+offered beside this folder's download (https://tonmira.example/download/{version}/).
+Its bill of materials, tonmira-{version}-web.spdx.json (SPDX 2.3), lists
+every file here and what it is made of.
 
 tonmira-cjk.woff2 is WenQuanYi Micro Hei {font_version} (Debian package
 {font_package}), cut down to the characters of this page. Its licence:

@@ -5,7 +5,8 @@
 # The web page, part of the plain build wherever Debian's clang and lld for
 # WebAssembly are installed (scripts/setup's web group): the folder
 # tonmira-VERSION-web/, ready for any static web server, and beside it
-# tonmira-VERSION-web.nginx.conf, which serves it with nginx. The rules are
+# tonmira-VERSION-web.nginx.conf, which serves it with nginx, and
+# tonmira-VERSION-web.spdx.json, its bill of materials. The rules are
 # the same C++ as the desktop's, compiled for a bare wasm32 with no runtime
 # of any kind, exported as plain C functions, stripped, shrunk by binaryen,
 # and turned by binaryen's wasm2js into the JavaScript the page falls back
@@ -76,4 +77,11 @@ add_custom_command(OUTPUT ${web_stamp} ${web_rules_inline}
         data/icons/scalable.svg
     COMMENT "Making ${TONMIRA_WEB_DIR}"
     VERBATIM)
-add_custom_target(web ALL DEPENDS ${web_stamp})
+# The folder's bill of materials (SPDX 2.3), beside it.
+set(TONMIRA_WEB_SBOM ${TONMIRA_WEB_DIR}.spdx.json)
+add_custom_command(OUTPUT ${TONMIRA_WEB_SBOM}
+    COMMAND /usr/bin/python3 -B ${PROJECT_SOURCE_DIR}/packaging/sbom.py web ${PROJECT_VERSION} ${TONMIRA_WEB_DIR}
+        ${TONMIRA_CJK_FONT} ${TONMIRA_WEB_SBOM}
+    DEPENDS ${web_stamp} ${PROJECT_SOURCE_DIR}/packaging/sbom.py ${PROJECT_SOURCE_DIR}/packaging/windows/notices.py
+    VERBATIM)
+add_custom_target(web ALL DEPENDS ${web_stamp} ${TONMIRA_WEB_SBOM})
