@@ -101,7 +101,7 @@ class Licences:
         if name in LICENCE_NAMES:
             return LICENCE_NAMES[name]
         if name.lower() == "public domain":
-            return self.ref("public-domain", "Placed in the public domain by its authors.")
+            return self.ref("public-domain-by-its-authors", "Placed in the public domain by its authors.")
         parts = re.split(r"\s+(and|or)\s+", name, flags=re.I)
         if len(parts) > 1:
             return " ".join(part.upper() if i % 2 else self.expression(part, text_of) for i, part in enumerate(parts))
