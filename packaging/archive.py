@@ -44,7 +44,7 @@ def mode(path):
     return 0o755 if path.is_dir() or os.stat(path).st_mode & stat.S_IXUSR else 0o644
 
 
-def write_tar(items, stamp, out):
+def write_tar(items, stamp):
     data = io.BytesIO()
     with tarfile.open(fileobj=data, mode="w", format=tarfile.PAX_FORMAT) as tar:
         for name, path in items:
@@ -79,7 +79,7 @@ def main():
     if kind == "zip":
         write_zip(items, stamp, part)
     elif kind in ("tar", "tar.xz"):
-        data = write_tar(items, stamp, part)
+        data = write_tar(items, stamp)
         if kind == "tar.xz":
             data = lzma.compress(data, format=lzma.FORMAT_XZ, check=lzma.CHECK_CRC64, preset=9)
         Path(part).write_bytes(data)

@@ -9,13 +9,16 @@ file it ships, with its SHA-1 and SHA-256) and from the same data as its
 third-party notices (each component, its version, its licence as an SPDX
 expression, and the Debian source package it is built from).
 
-  sbom.py windows VERSION DOWNLOAD MAP TOOLKIT BUILD_DIR OUT
-      The .zip or the installer for Windows, and the components the
-      linker's map shows in its tonmira.exe (packaging/windows/notices.py).
-  sbom.py deb DEB OUT
+  sbom.py windows VERSION MAP TOOLKIT BUILD_DIR DOWNLOAD...
+      The .zip and the installer for Windows, and the components the
+      linker's map shows in their tonmira.exe (packaging/windows/notices.py).
+  sbom.py deb DEB
       The Debian package, and what it needs at run time.
-  sbom.py web VERSION WEB_DIR FONT OUT
+  sbom.py web VERSION WEB_DIR FONT
       The web folder, and the Debian font FONT its font is cut from.
+
+Each document goes beside what it describes, named after it:
+DOWNLOAD.spdx.json, DEB.spdx.json, WEB_DIR.spdx.json.
   sbom.py check SBOM DOWNLOAD [MAP TOOLKIT BUILD_DIR]
       Fails unless SBOM is well formed, lists exactly the files DOWNLOAD
       ships with their hashes and, given the map of a Windows download,
@@ -26,6 +29,7 @@ release's, and its namespace is named by the download's own hash.
 """
 
 import fnmatch
+import functools
 import hashlib
 import io
 import json
@@ -70,6 +74,7 @@ notices = SourceFileLoader("notices", str(HERE / "windows" / "notices.py")).load
 downloads = SourceFileLoader("make_downloads", str(HERE / "windows" / "make-downloads.py")).load_module()
 
 
+@functools.lru_cache(maxsize=None)
 def spdx_list(path):
     if not path.is_file():
         sys.exit(f"{path} is missing: scripts/setup installs it")
@@ -227,8 +232,9 @@ def document(name, version, download, files, licence, purpose, components, links
     return result
 
 
-def write(doc, out):
-    Path(out).write_text(json.dumps(doc, indent=2, ensure_ascii=False) + "\n", encoding="utf-8")
+def write(doc, described):
+    """Writes doc beside what it describes, as DESCRIBED.spdx.json."""
+    Path(f"{described}.spdx.json").write_text(json.dumps(doc, indent=2, ensure_ascii=False) + "\n", encoding="utf-8")
 
 
 # -- Debian's copyright files ------------------------------------------------
@@ -278,9 +284,8 @@ def installed_by(path):
 
 # -- the three kinds of download ------------------------------------------
 
-def windows(version, download, map_file, toolkit, build_dir, out):
+def windows(version, map_file, toolkit, build_dir, *downloads):
     licences = Licences()
-    files = shipped_files(download)
     components, links = [], []
     for entry in notices.inventory(map_file, toolkit, build_dir):
         component = entry["id"]
@@ -301,14 +306,15 @@ def windows(version, download, map_file, toolkit, build_dir, out):
         links.append((spdx_id("File", "tonmira.exe"), kind, spdx_id("Component", short_id)))
         if component.startswith("qt:"):
             links.append((spdx_id("Component", "qt"), "CONTAINS", spdx_id("Component", short_id)))
-    name = Path(download).name
-    purpose = "INSTALL" if name.endswith("-setup.exe") else "ARCHIVE"
-    write(document(name, version, download, files, "GPL-3.0-or-later", purpose, components, links, licences,
-                   "tonmira.exe is statically linked: the components below are in it. Their source: "
-                   f"tonmira-{version}.tar.xz and tonmira-{version}-windows-source.tar."), out)
+    for download in downloads:
+        name = Path(download).name
+        purpose = "INSTALL" if name.endswith("-setup.exe") else "ARCHIVE"
+        write(document(name, version, download, shipped_files(download), "GPL-3.0-or-later", purpose, components,
+                       links, licences, "tonmira.exe is statically linked: the components below are in it. Their "
+                       f"source: tonmira-{version}.tar.xz and tonmira-{version}-windows-source.tar."), download)
 
 
-def deb(download, out):
+def deb(download):
     licences = Licences()
     fields = dict(line.split(": ", 1) for line in subprocess.run(
         ["dpkg-deb", "-f", str(download), "Package", "Version", "Source", "Depends"],
@@ -328,10 +334,10 @@ def deb(download, out):
                                             "needed at run time, from Debian: " + dependency))
         links.append(("SPDXRef-Download", "DEPENDS_ON", spdx_id("Component", "depends-" + needed)))
     write(document(Path(download).name, version, download, files, licence, "APPLICATION", components, links,
-                   licences), out)
+                   licences), download)
 
 
-def web(version, folder, font, out):
+def web(version, folder, font):
     licences = Licences()
     files = shipped_files(folder)
     font_package = installed_by(font)
@@ -347,7 +353,7 @@ def web(version, folder, font, out):
     links += [(spdx_id("File", path), "GENERATED_FROM", spdx_id("Component", font_package))
               for path in files if path.endswith(".woff2")]
     write(document(Path(folder).name, version, folder, files, "GPL-3.0-or-later", "APPLICATION", components, links,
-                   licences, f"The page's source, the rules' included: tonmira-{version}.tar.xz."), out)
+                   licences, f"The page's source, the rules' included: tonmira-{version}.tar.xz."), folder)
 
 
 # -- the check ---------------------------------------------------------------
@@ -457,10 +463,8 @@ def check(sbom, download, map_file=None, toolkit=None, build_dir=None):
         listed_components = {r["relatedSpdxElement"] for r in doc.get("relationships", [])
                              if r.get("spdxElementId") == exe and r.get("relationshipType") in
                              ("STATIC_LINK", "GENERATED_FROM")}
-        with tempfile.TemporaryDirectory() as scratch:
-            notices_file = Path(scratch) / "THIRD-PARTY-NOTICES.txt"
-            notices_file.write_bytes(files.get("THIRD-PARTY-NOTICES.txt", b""))
-            noticed = {spdx_id("Component", c) for c in notices.noticed(notices_file)}
+        shipped_notices = files.get("THIRD-PARTY-NOTICES.txt", b"").decode("utf-8")
+        noticed = {spdx_id("Component", c) for c in notices.noticed(shipped_notices)}
         for what, names in [("in the map", linked), ("in the notices", noticed)]:
             if listed_components - names:
                 problems.append(f"listed but not {what}: " + ", ".join(sorted(listed_components - names)))

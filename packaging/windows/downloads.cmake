@@ -40,10 +40,8 @@ set(sbom_script ${PROJECT_SOURCE_DIR}/packaging/sbom.py)
 set(TONMIRA_SBOMS ${TONMIRA_ZIP}.spdx.json ${TONMIRA_SETUP}.spdx.json)
 add_custom_command(
     OUTPUT ${TONMIRA_SBOMS}
-    COMMAND ${SYSTEM_PYTHON} -B ${sbom_script} windows ${PROJECT_VERSION} ${TONMIRA_ZIP} ${PROJECT_BINARY_DIR}/tonmira.map
-        ${TONMIRA_TOOLKIT} ${PROJECT_BINARY_DIR} ${TONMIRA_ZIP}.spdx.json
-    COMMAND ${SYSTEM_PYTHON} -B ${sbom_script} windows ${PROJECT_VERSION} ${TONMIRA_SETUP} ${PROJECT_BINARY_DIR}/tonmira.map
-        ${TONMIRA_TOOLKIT} ${PROJECT_BINARY_DIR} ${TONMIRA_SETUP}.spdx.json
+    COMMAND ${SYSTEM_PYTHON} -B ${sbom_script} windows ${PROJECT_VERSION} ${PROJECT_BINARY_DIR}/tonmira.map
+        ${TONMIRA_TOOLKIT} ${PROJECT_BINARY_DIR} ${TONMIRA_ZIP} ${TONMIRA_SETUP}
     DEPENDS ${TONMIRA_ZIP} ${TONMIRA_SETUP} ${sbom_script} ${notices_script}
     VERBATIM)
 add_custom_target(downloads ALL DEPENDS ${TONMIRA_ZIP} ${TONMIRA_SBOMS})

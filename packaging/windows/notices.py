@@ -387,11 +387,11 @@ def debian_package_fields(package):
                           check=True, capture_output=True, text=True).stdout.split("\t")
 
 
-def noticed(notices_file):
-    """The components a notices file names, by the ids in its titles."""
-    text = Path(notices_file).read_text(encoding="utf-8")
+def noticed(text):
+    """The components the text of a notices file names, by the ids in its
+    titles. The file has Windows line ends; any line ends will do here."""
     ids = set()
-    for title in re.findall(r"^={76}\r?\n(.*)\r?\n={76}$", text, re.M):
+    for title in re.findall(r"^={76}\n(.*)\n={76}$", "\n".join(text.splitlines()), re.M):
         if title.startswith("Tonmira"):
             ids.add("tonmira")
         elif title.startswith("Qt 6 (qtbase)"):
@@ -403,7 +403,7 @@ def noticed(notices_file):
 
 def check(map_file, toolkit, build_dir, notices_file):
     linked = {c.split(":", 1)[-1] for c in components(map_file, toolkit, build_dir, toolkit_index(toolkit))}
-    named = noticed(notices_file)
+    named = noticed(Path(notices_file).read_text(encoding="utf-8"))
     problems = []
     if linked - named:
         problems.append("in the .exe with no notice: " + ", ".join(sorted(linked - named)))

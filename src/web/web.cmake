@@ -81,7 +81,7 @@ add_custom_command(OUTPUT ${web_stamp} ${web_rules_inline}
 set(TONMIRA_WEB_SBOM ${TONMIRA_WEB_DIR}.spdx.json)
 add_custom_command(OUTPUT ${TONMIRA_WEB_SBOM}
     COMMAND /usr/bin/python3 -B ${PROJECT_SOURCE_DIR}/packaging/sbom.py web ${PROJECT_VERSION} ${TONMIRA_WEB_DIR}
-        ${TONMIRA_CJK_FONT} ${TONMIRA_WEB_SBOM}
+        ${TONMIRA_CJK_FONT}
     DEPENDS ${web_stamp} ${PROJECT_SOURCE_DIR}/packaging/sbom.py ${PROJECT_SOURCE_DIR}/packaging/windows/notices.py
     VERBATIM)
 add_custom_target(web ALL DEPENDS ${web_stamp} ${TONMIRA_WEB_SBOM})
