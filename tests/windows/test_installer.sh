@@ -13,7 +13,9 @@
 # Runs inside tests/wine (TONMIRA_WINE_UNIX=1), which gives it its own
 # display and Wine prefix. The older installer is made from the same files
 # by make-downloads.py beside the installer's script, with version 0.9.0.
-set -euo pipefail
+set -Eeuo pipefail
+# A step that fails without a word of its own still says which it was.
+trap 'status=$?; echo "FAIL: line $LINENO: $BASH_COMMAND (status $status)" >&2' ERR
 setup=$1
 version=$2
 icon=$3
