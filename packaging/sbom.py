@@ -16,13 +16,13 @@ expression, and the Debian source package it is built from).
       The Debian package, and what it needs at run time.
   sbom.py web VERSION WEB_DIR FONT
       The web folder, and the Debian font FONT its font is cut from.
-
-Each document goes beside what it describes, named after it:
-DOWNLOAD.spdx.json, DEB.spdx.json, WEB_DIR.spdx.json.
   sbom.py check SBOM DOWNLOAD [MAP TOOLKIT BUILD_DIR]
       Fails unless SBOM is well formed, lists exactly the files DOWNLOAD
       ships with their hashes and, given the map of a Windows download,
       names exactly the components the map and the shipped notices name.
+
+Each document goes beside what it describes, named after it:
+DOWNLOAD.spdx.json, DEB.spdx.json, WEB_DIR.spdx.json.
 
 Nothing in a document depends on where or when it is made: its time is the
 release's, and its namespace is named by the download's own hash.
