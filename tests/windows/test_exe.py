@@ -53,6 +53,10 @@ class Tonmira:
         self.wait_selectors("the first paint", lambda shown: len(set(shown[0])) > 1)
 
     def _find_window(self):
+        # A program that Wine could not start, or that died, shows no
+        # window: say so now, with its status, rather than at the timeout.
+        if self.process.poll() is not None:
+            raise AssertionError(f"tonmira.exe ended with status {self.process.returncode} before it showed a window")
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tonmira$"],
                                capture_output=True, text=True).stdout.split()
         return found[0] if found else None
