@@ -7,12 +7,11 @@
 // puppeteer-core (CDP and WebDriver BiDi), WebKitGTK through WebKitWebDriver
 // and a fetch-based WebDriver client. No browser is ever downloaded.
 
-import { spawn } from "node:child_process";
 import { createRequire } from "node:module";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { freePort } from "./server.mjs";
+import { startListening } from "./server.mjs";
 import { KEYS, webDriverSession } from "./webdriver.mjs";
 
 // The npm packages live beside the build (web.driver's npm ci), named by
@@ -84,16 +83,11 @@ export async function launch(engine, { dark = false } = {}) {
 // WebKitGTK in the desktop session's X server (tests/desktop-session). The
 // dark scheme comes from GTK's dark theme.
 async function launchWebKit(dark) {
-  const port = await freePort();
   const env = { ...process.env, ...(dark ? { GTK_THEME: "Adwaita:dark" } : {}) };
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env, stdio: "ignore" });
-  const base = `http://127.0.0.1:${port}`;
-  for (let tries = 0; ; ++tries) {
-    try { await fetch(`${base}/status`); break; } catch (error) {
-      if (tries > 100) throw error;
-      await new Promise((done) => setTimeout(done, 100));
-    }
-  }
+  // The driver's output, and the browser's, which it starts with its own
+  // descriptors, go to the test's log: a crash leaves its trace there.
+  const driver = await startListening("WebKitWebDriver", (port) => ["WebKitWebDriver", `--port=${port}`], { env });
+  const base = `http://127.0.0.1:${driver.port}`;
   const session = await webDriverSession(base, {
     browserName: "MiniBrowser",
     "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
@@ -112,6 +106,6 @@ async function launchWebKit(dark) {
       writeFileSync(path, await session.screenshot());
     },
     setSize: (width, height) => session.setSize(width, height),
-    close: async () => { await session.close().catch(() => {}); driver.kill(); },
+    close: async () => { await session.close().catch(() => {}); driver.child.kill(); await driver.exited; },
   };
 }

@@ -13,9 +13,9 @@
 //   nobody when that is root.
 
 import { execFileSync, spawn } from "node:child_process";
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
-import { createConnection, createServer as createTcpServer } from "node:net";
+import { createServer as createTcpServer } from "node:net";
 import { readFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
@@ -67,11 +67,74 @@ export const freePort = () => new Promise((done) => {
   });
 });
 
-const accepting = (port) => new Promise((done) => {
-  const socket = createConnection(port, "127.0.0.1");
-  socket.on("connect", () => { socket.end(); done(true); });
-  socket.on("error", () => done(false));
-});
+// The inodes of the sockets listening on `port`, on any local address, from
+// the kernel's tables of this network namespace.
+function listeningSockets(port) {
+  const hex = port.toString(16).toUpperCase().padStart(4, "0");
+  const inodes = new Set();
+  for (const table of ["/proc/net/tcp", "/proc/net/tcp6"]) {
+    let lines = [];
+    try { lines = readFileSync(table, "utf8").trim().split("\n").slice(1); } catch { continue; }
+    for (const line of lines) {
+      const [, local, , state, , , , , , inode] = line.trim().split(/\s+/);
+      if (state === "0A" && local.endsWith(`:${hex}`)) inodes.add(inode);
+    }
+  }
+  return inodes;
+}
+
+// Whether process `pid` itself holds a socket listening on `port`: the port
+// is its own, not another test's that happens to answer there.
+export function listensOn(pid, port) {
+  const sockets = listeningSockets(port);
+  if (!sockets.size) return false;
+  let descriptors = [];
+  try { descriptors = readdirSync(`/proc/${pid}/fd`); } catch { return false; }
+  return descriptors.some((fd) => {
+    try { return sockets.has(readlinkSync(`/proc/${pid}/fd/${fd}`).match(/^socket:\[(\d+)\]$/)?.[1]); } catch { return false; }
+  });
+}
+
+const START_TIMEOUT = 60_000;
+
+// Starts a server of the tests' (nginx, WebKitWebDriver) on a port that
+// only it listens on, and returns once it does: `command(port)` gives its
+// argv. The port is chosen free, but another process may take it before the
+// server binds it; the server then ends, and is started again on another,
+// which is said in the log. With `port` given (a server started again where
+// it was), there is no other choice: a taken port fails. What the server
+// writes goes to this test's log, each line under its name, and is kept.
+export async function startListening(name, command, { port: wanted = 0, env = process.env, attempts = 5 } = {}) {
+  for (let attempt = 1; ; ++attempt) {
+    const port = wanted || await freePort();
+    const [program, ...args] = command(port);
+    const child = spawn(program, args, { env, stdio: ["ignore", "pipe", "pipe"] });
+    const output = [];
+    for (const stream of [child.stdout, child.stderr]) {
+      stream.on("data", (data) => {
+        output.push(data);
+        process.stderr.write(data.toString().replace(/^(?=.)/gm, `[${name}] `));
+      });
+    }
+    const exited = new Promise((done) => child.on("exit", (code, signal) => done(signal ?? code)));
+    const running = () => child.exitCode === null && child.signalCode === null;
+    const deadline = Date.now() + START_TIMEOUT;
+    while (running() && !listensOn(child.pid, port)) {
+      if (Date.now() > deadline) {
+        child.kill("SIGKILL");
+        throw new Error(`${name} did not listen on port ${port} within ${START_TIMEOUT / 1000} s`);
+      }
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    if (running()) return { child, port, exited, log: () => Buffer.concat(output).toString() };
+    const ended = await exited;
+    if (!wanted && attempt < attempts && listeningSockets(port).size) {
+      console.error(`${name}: port ${port} was taken by another process before ${name} could bind it; trying another`);
+      continue;
+    }
+    throw new Error(`${name} ended (${ended}) before it listened on port ${port}: ${Buffer.concat(output).toString()}`);
+  }
+}
 
 // The folder and the configuration are served from a copy in a temporary
 // folder of nginx's own, since under root nginx runs as nobody, who may not
@@ -81,11 +144,10 @@ export async function serveNginx(folder, configuration, { port = 0 } = {}) {
   const root = join(prefix, "www");
   cpSync(folder, root, { recursive: true });
   cpSync(configuration, join(prefix, "tonmira.conf"));
-  const listen = port || await freePort();
   const nginxConf = join(prefix, "nginx.conf");
   // Every path nginx writes to is in the prefix; the compiled-in ones under
   // /var are the system server's.
-  writeFileSync(nginxConf, `
+  const configure = (listen) => writeFileSync(nginxConf, `
 pid ${prefix}/nginx.pid;
 error_log stderr warn;
 worker_processes 1;
@@ -104,24 +166,18 @@ http {
 `);
   const command = ["/usr/sbin/nginx", "-p", prefix, "-e", "stderr", "-c", nginxConf, "-g", "daemon off;"];
   if (process.getuid() === 0) {
-    execFileSync("chown", ["-R", "nobody:nogroup", prefix]);
     command.unshift("setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--");
   }
-  const output = [];
-  const nginx = spawn(command[0], command.slice(1), { stdio: ["ignore", "ignore", "pipe"] });
-  nginx.stderr.on("data", (data) => output.push(data));
-  const exited = new Promise((done) => nginx.on("exit", done));
-  for (let tries = 0; !(await accepting(listen)); ++tries) {
-    if (nginx.exitCode !== null || tries > 100) {
-      nginx.kill();
-      throw new Error(`nginx did not start: ${Buffer.concat(output).toString()}`);
-    }
-    await new Promise((done) => setTimeout(done, 50));
-  }
+  const nginx = await startListening("nginx", (listen) => {
+    configure(listen);
+    if (process.getuid() === 0) execFileSync("chown", ["-R", "nobody:nogroup", prefix]);
+    return command;
+  }, { port });
+  const listen = nginx.port;
   const stop = async () => {
-    if (nginx.exitCode === null) nginx.kill("SIGTERM");
-    await exited;
+    if (nginx.child.exitCode === null) nginx.child.kill("SIGTERM");
+    await nginx.exited;
     rmSync(prefix, { recursive: true, force: true });
   };
-  return { origin: `http://127.0.0.1:${listen}`, port: listen, stop, log: () => Buffer.concat(output).toString() };
+  return { origin: `http://127.0.0.1:${listen}`, port: listen, stop, log: nginx.log };
 }

@@ -16,7 +16,12 @@ export async function webDriverSession(base, capabilities) {
       body: body === undefined ? undefined : JSON.stringify(body),
     });
     const answer = await response.json();
-    if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(answer.value)}`);
+    if (!response.ok) {
+      // The page's process died under the session: say so, not only what
+      // the driver made of it.
+      const crashed = /page crash or hang/.test(answer.value?.message ?? "") ? "WebKit's page process crashed or hung: " : "";
+      throw new Error(`${crashed}WebDriver ${method} ${path}: ${JSON.stringify(answer.value)}`);
+    }
     return answer.value;
   }
   const { sessionId } = await call("POST", "/session", { capabilities: { alwaysMatch: capabilities } });
