@@ -29,7 +29,6 @@ release's, and its namespace is named by the download's own hash.
 """
 
 import fnmatch
-import functools
 import hashlib
 import io
 import json
@@ -44,24 +43,32 @@ import zipfile
 from importlib.machinery import SourceFileLoader
 from pathlib import Path
 
+from boolean.boolean import ParseError
+from license_expression import ExpressionError, get_spdx_licensing
+
 HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
 NAMESPACE = "https://tonmira.example/spdx"
 SUPPLIER = "Organization: The Tonmira developers"
-# The licence lists Debian packages for JavaScript tools; the check reads them.
-SPDX_LICENCES = Path("/usr/share/nodejs/spdx-license-ids/index.json")
-SPDX_EXCEPTIONS = Path("/usr/share/nodejs/spdx-exceptions/index.json")
+# SPDX's lists of licences and exceptions, as Debian's license_expression
+# carries them: what expressions are written with and checked against.
+LICENSING = get_spdx_licensing()
+# What SPDX allows in a licence or exception identifier.
+IDSTRING = re.compile(r"[A-Za-z0-9.-]+")
 
-# Licence names as Debian's copyright files give them, and the few of Qt's
-# attributions that are not SPDX identifiers, as SPDX expressions. A name
-# not here stays a name of its own: LicenseRef-, with its text.
+# Licence names, as Debian's copyright files and the few of Qt's attributions
+# that give no SPDX identifier write them, that are SPDX identifiers by other
+# names. A name not here and not itself an identifier stays a name of its
+# own: LicenseRef-, with its text.
 LICENCE_NAMES = {
     "GPL-2+": "GPL-2.0-or-later", "GPL-3+": "GPL-3.0-or-later",
     "LGPL-2+": "LGPL-2.0-or-later", "LGPL-2.1+": "LGPL-2.1-or-later",
     "BSD-2-clause": "BSD-2-Clause", "BSD-3-clause": "BSD-3-Clause", "expat": "MIT", "Expat": "MIT",
     "GPL-2.0": "GPL-2.0-only", "BSD 3-Clause License": "BSD-3-Clause",
-    "GPL-3+ with Font exception": "GPL-3.0-or-later WITH Font-exception-2.0",
 }
+# Exceptions as Debian's copyright files name them ("GPL-3+ with Font
+# exception").
+EXCEPTION_NAMES = {"Font exception": "Font-exception-2.0"}
 # Debian's copyright files for GCC are prose, not machine-readable. What
 # they put into a program, libgcc, libstdc++ and libssp, is under the GPL
 # with the GCC Runtime Library Exception.
@@ -72,13 +79,6 @@ PROSE_COPYRIGHT = {
 
 notices = SourceFileLoader("notices", str(HERE / "windows" / "notices.py")).load_module()
 downloads = SourceFileLoader("make_downloads", str(HERE / "windows" / "make-downloads.py")).load_module()
-
-
-@functools.lru_cache(maxsize=None)
-def spdx_list(path):
-    if not path.is_file():
-        sys.exit(f"{path} is missing: scripts/setup installs it")
-    return set(json.loads(path.read_text(encoding="utf-8")))
 
 
 def spdx_id(kind, name):
@@ -97,23 +97,64 @@ class Licences:
         self.refs.setdefault(ref, {"licenseId": ref, "name": name, "extractedText": text})
         return ref
 
-    def expression(self, name, text_of=lambda name: None):
-        """An SPDX expression for a licence named as Qt or Debian name it;
-        text_of(name) gives the text of a licence that SPDX does not list."""
+    def expression(self, given, text_of=lambda name: None):
+        """The SPDX expression for what Qt's attributions give as a licence
+        identifier: mostly an SPDX expression, here and there in another
+        spelling ("FTL or GPL-2.0"), now and then a licence's name instead
+        ("BSD 3-Clause License", "ICC License"), taken as name()."""
+        given = " ".join(given.split())
+        try:
+            parsed = LICENSING.parse(given, strict=True)
+        except (ExpressionError, ParseError):
+            parsed = None
+        if parsed is not None and not LICENSING.unknown_license_keys(parsed):
+            return parsed.render()
+        return self.name(given, text_of)
+
+    def name(self, name, text_of=lambda name: None):
+        """The SPDX expression for one licence given by its name, as Debian
+        or Qt name it, maybe "with" an exception; text_of(name) gives the
+        text of a licence that SPDX does not list."""
         name = " ".join(name.split())
-        if not name:
-            return "NOASSERTION"
         if name in LICENCE_NAMES:
             return LICENCE_NAMES[name]
         if name.lower() == "public domain":
             return self.ref("public-domain-by-its-authors", "Placed in the public domain by its authors.")
-        parts = re.split(r"\s+(and|or)\s+", name, flags=re.I)
-        if len(parts) > 1:
-            return " ".join(part.upper() if i % 2 else self.expression(part, text_of) for i, part in enumerate(parts))
-        if name in spdx_list(SPDX_LICENCES):
-            return name
-        text = text_of(name) or f"The licence named \"{name}\"."
-        return self.ref(name, text)
+        if IDSTRING.fullmatch(name) and not LICENSING.unknown_license_keys(name):
+            return LICENSING.parse(name).render()
+        licence, *exception = re.split(r"\s+with\s+", name, maxsplit=1, flags=re.I)
+        if exception:
+            exception = EXCEPTION_NAMES.get(exception[0], exception[0])
+            known = LICENSING.known_symbols.get(exception)
+            if known is not None and known.is_exception:
+                return f"{self.name(licence, text_of)} WITH {exception}"
+        return self.ref(name, text_of(name) or f"The licence named \"{name}\".")
+
+    def debian(self, field, text_of=lambda name: None):
+        """The SPDX expression for the licence of a License field in
+        Debian's copyright format: licence names joined by "and" and "or",
+        in parentheses where needed, each maybe "with" an exception."""
+        field = " ".join(field.split())
+        if not field:
+            return "NOASSERTION"
+        parts, words = [], []
+
+        def end_of_name():
+            if words:
+                parts.append(self.name(" ".join(words), text_of))
+                words.clear()
+        for token in re.findall(r"\(|\)|[^\s()]+", field):
+            if token in ("(", ")") or token.lower() in ("and", "or"):
+                end_of_name()
+                parts.append(token.upper())
+            else:
+                words.append(token)
+        end_of_name()
+        expression = " ".join(parts).replace("( ", "(").replace(" )", ")")
+        try:
+            return LICENSING.parse(expression, strict=True).render()
+        except (ExpressionError, ParseError) as error:
+            sys.exit(f"the licence '{field}' of a Debian copyright file is not an expression: {error}")
 
 
 # -- what a download ships --------------------------------------------------
@@ -273,7 +314,7 @@ def debian_licence(package, licences, copyright_text=None, file=None):
     if file is not None:
         covering = [p for p in covering if any(fnmatch.fnmatch(file, pattern) for pattern in p["Files"].split())][-1:]
     names = sorted({p["License"].split("\n", 1)[0] for p in covering})
-    parts = [licences.expression(name, text_of) for name in names]
+    parts = [licences.debian(name, text_of) for name in names]
     parts = [f"({p})" if " " in p and len(parts) > 1 else p for p in parts]
     return " AND ".join(parts) or "NOASSERTION"
 
@@ -358,43 +399,33 @@ def web(version, folder, font):
 
 # -- the check ---------------------------------------------------------------
 
-def licence_problems(expression, known_refs, ids, exceptions):
-    problems = []
+def licence_problems(expression, known_refs):
+    """What is wrong with an SPDX licence expression: not one at all, a
+    licence or exception SPDX does not list, a LicenseRef- whose text the
+    document does not carry (known_refs), or not in SPDX's own spelling."""
     if expression in ("NOASSERTION", "NONE"):
-        return problems
-    tokens = re.findall(r"\(|\)|[^\s()]+", expression)
-    depth, expect_term, after_with = 0, True, False
-    for token in tokens:
-        if token == "(":
-            depth += 1
-        elif token == ")":
-            depth -= 1
-            if depth < 0:
-                problems.append(f"unbalanced: {expression}")
-        elif token in ("AND", "OR", "WITH"):
-            if expect_term:
-                problems.append(f"operator where a licence belongs: {expression}")
-            expect_term, after_with = True, token == "WITH"
-        else:
-            if not expect_term:
-                problems.append(f"two licences with no operator: {expression}")
-            if after_with:
-                if token not in exceptions:
-                    problems.append(f"not an SPDX licence exception: {token}")
-            elif token.startswith("LicenseRef-"):
-                if token not in known_refs:
-                    problems.append(f"{token} has no text in hasExtractedLicensingInfos")
-            elif token.removesuffix("+") not in ids:
-                problems.append(f"not an SPDX licence identifier: {token}")
-            expect_term, after_with = False, False
-    if depth or expect_term:
-        problems.append(f"incomplete: {expression}")
+        return []
+    try:
+        parsed = LICENSING.parse(expression, strict=True)
+    except (ExpressionError, ParseError) as error:
+        return [f"not an SPDX expression ({error}): {expression}"]
+    if parsed is None:
+        return [f"empty: {expression!r}"]
+    problems = []
+    for key in LICENSING.unknown_license_keys(parsed):
+        if not key.startswith("LicenseRef-"):
+            problems.append(f"not an SPDX licence or exception: {key}")
+        elif not IDSTRING.fullmatch(key):
+            problems.append(f"not a valid LicenseRef: {key}")
+        elif key not in known_refs:
+            problems.append(f"{key} has no text in hasExtractedLicensingInfos")
+    if not problems and parsed.render() != expression:
+        problems.append(f"{expression} is written {parsed.render()} in SPDX's own spelling")
     return problems
 
 
 def check(sbom, download, map_file=None, toolkit=None, build_dir=None):
     doc = json.loads(Path(sbom).read_text(encoding="utf-8"))
-    ids, exceptions = spdx_list(SPDX_LICENCES), spdx_list(SPDX_EXCEPTIONS)
     problems = []
     for key, value in [("spdxVersion", "SPDX-2.3"), ("dataLicense", "CC0-1.0"), ("SPDXID", "SPDXRef-DOCUMENT")]:
         if doc.get(key) != value:
@@ -420,7 +451,7 @@ def check(sbom, download, map_file=None, toolkit=None, build_dir=None):
                 problems.append(f"{package.get('SPDXID')}: no {key}")
         for key in ["licenseDeclared", "licenseConcluded"]:
             problems += [f"{package.get('SPDXID')}: {p}" for p in
-                         licence_problems(package.get(key, "NOASSERTION"), refs, ids, exceptions)]
+                         licence_problems(package.get(key, "NOASSERTION"), refs)]
     for relationship in doc.get("relationships", []):
         for key in ["spdxElementId", "relatedSpdxElement"]:
             if relationship.get(key) not in seen | {"SPDXRef-DOCUMENT"}:

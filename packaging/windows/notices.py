@@ -255,6 +255,7 @@ def components(map_file, toolkit, build_dir, index):
     """{component id: set of inputs (library or object names)} for every
     input of the map that gave the .exe bytes."""
     toolkit = os.path.realpath(toolkit)
+    build = os.path.realpath(build_dir)
     sources_named = collections.defaultdict(list)
     for source, ids in index["sources"].items():
         sources_named[os.path.basename(source)].append((source, ids))
@@ -276,8 +277,12 @@ def components(map_file, toolkit, build_dir, index):
                             found["qt:" + attribution].add(f"{name}({obj})")
         elif path.startswith("/usr/"):
             found["debian:" + debian_package(path)].add(name)
-        else:
+        elif path.startswith(build + os.sep):
             found["tonmira"].add(name)
+        else:
+            # Neither the toolkit, nor Debian's, nor built here: whose it is,
+            # and under which licence, is not known.
+            sys.exit(f"{path}: a linker input from outside the toolkit, /usr and the build folder")
     return found
 
 
