@@ -23,8 +23,7 @@ contents, so a new build replaces what an installed page holds. Text files
 also get a gzip copy beside them, for servers that send precompressed files.
 
 usage: make_page.py SOURCE_DIR WASM ASM_JS OPENING_PROGRAM FONT VERSION
-                    OUT_DIR RULES_OUT NGINX_OUT
-RULES_OUT gets the rules exactly as the page inlines them, for the tests.
+                    OUT_DIR NGINX_OUT
 """
 
 import base64
@@ -169,29 +168,6 @@ def policy(script_hashes, style_hashes):
     ])
 
 
-def check_policy(page):
-    """The written page against its own policy: every inline script and
-    style is listed by its hash, the policy lists nothing else, and nothing
-    on the page needs what the policy withholds (a script file, an event
-    handler attribute, a style attribute)."""
-    meta = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', page).group(1)
-    directives = {part.split()[0]: part.split()[1:] for part in html.unescape(meta).split("; ")}
-    problems = []
-    for element, directive in [("script", "script-src"), ("style", "style-src")]:
-        blocks = re.findall(rf"<{element}\b([^>]*)>(.*?)</{element}>", page, flags=re.S)
-        if any(attributes.strip() for attributes, _ in blocks):
-            problems.append(f"a <{element}> with attributes (a file, or a type the policy does not foresee)")
-        wanted = sorted(source_hash(text) for _, text in blocks)
-        listed = sorted(source for source in directives.get(directive, []) if source.startswith("'sha256-"))
-        if wanted != listed:
-            problems.append(f"{directive} lists {listed}, the page's inline {element}s hash to {wanted}")
-    if re.search(r"<[^>]*\s(on\w+|style)=", re.sub(r"<(script|style)\b.*?</\1>", "", page, flags=re.S)):
-        problems.append("an inline event handler or style attribute, which no hash can allow")
-    if problems:
-        sys.exit("index.html and its Content-Security-Policy disagree: " + "; ".join(problems))
-    return html.unescape(meta)
-
-
 NGINX = """\
 # nginx: serves the Tonmira web page {folder}/ as it should be served.
 # Made by the build together with the page: the policy below carries the
@@ -281,7 +257,7 @@ def subset_font(font, text, out):
 
 
 def main():
-    source, wasm, asm_js, opening_program, font, version, out, rules_out, nginx_out = sys.argv[1:]
+    source, wasm, asm_js, opening_program, font, version, out, nginx_out = sys.argv[1:]
     source, wasm, asm_js, out = Path(source), Path(wasm), Path(asm_js), Path(out)
     web = source / "src/web"
     title, texts = form_texts(source / "src/form/dialogform.cpp")
@@ -317,13 +293,12 @@ def main():
     for text, name in [(script, "script"), (style, "style")]:
         if f"</{name}" in text.lower():
             sys.exit(f"the inline {name} would end its own element early")
-    page = page.replace("@CSP@", html.escape(policy([source_hash(script)], [source_hash(style)])))
+    page_policy = policy([source_hash(script)], [source_hash(style)])
+    page = page.replace("@CSP@", html.escape(page_policy))
     if re.search(r"@(?!STYLE@|SCRIPT@)[A-Z_]+@", re.sub(r"<!--.*?-->", "", page, flags=re.S)):
         sys.exit("index.html.in: a field was left unfilled")
     page = page.replace("@STYLE@", style).replace("@SCRIPT@", script)
     (out / "index.html").write_text(page, encoding="utf-8")
-    page_policy = check_policy((out / "index.html").read_text(encoding="utf-8"))
-    Path(rules_out).write_text(rules, encoding="utf-8")
     Path(nginx_out).write_text(nginx_configuration(out.name, page_policy), encoding="utf-8")
 
     write_licences(source, version, out)

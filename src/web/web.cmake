@@ -44,7 +44,6 @@ set(web_rules ${PROJECT_SOURCE_DIR}/src/rules)
 set(web_linked ${CMAKE_BINARY_DIR}/web/tonmira-linked.wasm)
 set(web_wasm ${CMAKE_BINARY_DIR}/web/tonmira.wasm)
 set(web_asm_js ${CMAKE_BINARY_DIR}/web/tonmira.asm.js)
-set(web_rules_inline ${CMAKE_BINARY_DIR}/web/rules-inline.js)
 set(web_exports tonmira_opening tonmira_choose tonmira_press_lock)
 list(TRANSFORM web_exports PREPEND -Wl,--export=)
 add_custom_command(OUTPUT ${web_linked}
@@ -66,10 +65,10 @@ add_custom_command(OUTPUT ${web_wasm} ${web_asm_js}
 set(web_stamp ${CMAKE_BINARY_DIR}/web/page.stamp)
 set(web_sources index.html.in page.js rules.js tonmira.css sw.js.in make_page.py)
 list(TRANSFORM web_sources PREPEND ${PROJECT_SOURCE_DIR}/src/web/)
-add_custom_command(OUTPUT ${web_stamp} ${web_rules_inline}
+add_custom_command(OUTPUT ${web_stamp}
     COMMAND /usr/bin/python3 -B ${PROJECT_SOURCE_DIR}/src/web/make_page.py ${PROJECT_SOURCE_DIR} ${web_wasm}
         ${web_asm_js} $<TARGET_FILE:web_opening_state> ${TONMIRA_CJK_FONT} ${PROJECT_VERSION} ${TONMIRA_WEB_DIR}
-        ${web_rules_inline} ${TONMIRA_WEB_NGINX}
+        ${TONMIRA_WEB_NGINX}
     COMMAND ${CMAKE_COMMAND} -E touch ${web_stamp}
     DEPENDS ${web_wasm} ${web_asm_js} web_opening_state ${web_sources} ${TONMIRA_CJK_FONT} src/form/dialogform.cpp src/dialog.cpp
         LICENSES/GPL-3.0-or-later.txt

@@ -2,28 +2,76 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The rules exactly as the page inlines them (rules-inline.js, which the
-// build writes beside the folder and which must stand in index.html word
-// for word), in both their forms: the WebAssembly module, and the same
-// module as JavaScript from wasm2js, which the page runs where WebAssembly
-// is missing or refused. Each is held against the reference model's full
+// The rules exactly as the built page carries them, taken out of its inline
+// script, in both their forms: the WebAssembly module, and the same module
+// as JavaScript from wasm2js, which the page runs where WebAssembly is
+// missing or refused. Each is held against the reference model's full
 // table: every state, lock, selector and index (expected_table prints it
 // from the same reference the desktop's tests use). Also the opening state
-// and the lock presses.
-//   usage: node test_rules.mjs PAGE_FOLDER RULES_INLINE EXPECTED_TABLE_PROGRAM
+// and the lock presses, and the page's policy against its inline code.
+//   usage: node test_rules.mjs PAGE_FOLDER PAGE_JS EXPECTED_TABLE_PROGRAM
+// PAGE_JS is the page's own script (src/web/page.js), which follows the
+// rules in the same inline script.
 
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { runInThisContext } from "node:vm";
 
-const [folder, inlineRules, tableProgram] = process.argv.slice(2);
-const rulesText = readFileSync(inlineRules, "utf8");
+const [folder, pageScript, tableProgram] = process.argv.slice(2);
+const page = readFileSync(join(folder, "index.html"), "utf8");
 
-test("the page carries these rules word for word", () => {
-  assert.ok(readFileSync(join(folder, "index.html"), "utf8").includes(rulesText));
+// The inline script that holds the rules: the rules come first in its one
+// scope, then the page's own script, which is cut off here.
+function rulesOf(html) {
+  const scripts = [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((match) => match[1]);
+  const script = scripts.find((text) => text.includes("RULES_WASM"));
+  assert.ok(script, "no inline script of the page holds the rules");
+  const opening = '(() => {\n"use strict";\n';
+  const start = script.indexOf(opening);
+  const end = script.lastIndexOf(readFileSync(pageScript, "utf8"));
+  assert.ok(start >= 0 && end > start, "the rules' script is not the rules, then the page's own script, in one scope");
+  return script.slice(start + opening.length, end);
+}
+const rulesText = rulesOf(page);
+
+// What the page's Content-Security-Policy and its inline code disagree on:
+// each inline script and style must be allowed by its hash, the policy must
+// allow nothing else, and nothing may need what no hash can allow.
+function policyProblems(html) {
+  const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1].replaceAll("&#x27;", "'");
+  const directives = Object.fromEntries(policy.split("; ").map((part) => [part.split(" ")[0], part.split(" ").slice(1)]));
+  const hash = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
+  const problems = [];
+  for (const [element, directive] of [["script", "script-src"], ["style", "style-src"]]) {
+    const blocks = [...html.matchAll(new RegExp(`<${element}\\b([^>]*)>([\\s\\S]*?)</${element}>`, "g"))];
+    if (blocks.some(([, attributes]) => attributes.trim())) problems.push(`a <${element}> with attributes`);
+    const wanted = blocks.map(([, , text]) => hash(text)).sort();
+    const listed = (directives[directive] ?? []).filter((source) => source.startsWith("'sha256-")).sort();
+    if (wanted.join() !== listed.join()) problems.push(`${directive} lists ${listed}, the inline ${element}s hash to ${wanted}`);
+  }
+  if (/<[^>]*\s(on\w+|style)=/.test(html.replace(/<(script|style)\b[\s\S]*?<\/\1>/g, "")))
+    problems.push("an inline event handler or style attribute");
+  return problems;
+}
+
+test("the page's policy allows its inline script and style by their hashes, and nothing else", () => {
+  assert.deepEqual(policyProblems(page), []);
+});
+
+test("a page whose code is not what its policy hashed is caught", () => {
+  const [, hashed] = page.match(/sha256-([A-Za-z0-9+/]+=*)/);
+  for (const tampered of [
+    page.replace("RULES_WASM", "RULES_WASM "),
+    page.replace("<style>", "<style>\n"),
+    page.replace(hashed, hashed.split("").reverse().join("")),
+    page.replace("<main>", '<main onclick="x()">'),
+  ]) {
+    assert.notDeepEqual(policyProblems(tampered), []);
+  }
 });
 
 // In a scope of their own, as in the page, with nothing of the page: the
