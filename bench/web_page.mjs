@@ -57,8 +57,9 @@ function makeFloor(scratch) {
   const floor = join(scratch, "floor");
   cpSync(folder, floor, { recursive: true });
   const page = readFileSync(join(folder, "index.html"), "utf8");
-  const script = page.match(/<script>([\s\S]*?)<\/script>/)[1];
-  const mark = 'performance.mark("tonmira-ready");';
+  // The calculator's script, not the watchdog before it, which stays.
+  const script = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]).find((s) => s.includes("RULES_WASM"));
+  const mark = 'document.documentElement.dataset.ready = ""; performance.mark("tonmira-ready");';
   const [from, to] = [scriptHash(script), scriptHash(mark)];
   const floorPage = page.replace(`<script>${script}</script>`, `<script>${mark}</script>`)
     .replace(from.replaceAll("'", "&#x27;"), to.replaceAll("'", "&#x27;"));

@@ -8,8 +8,10 @@ nginx configuration that serves it.
 
 The first visit is one response: index.html carries the styles, the rules
 (the WebAssembly module in base64, and the same module as JavaScript from
-wasm2js, for browsers without WebAssembly) and the page's script, each
-inline block allowed by its hash in the page's Content-Security-Policy.
+wasm2js, for browsers without WebAssembly) and the page's script, after a
+small one in ES5 that shows the page's message when that script has not
+run (watchdog.js), each inline block allowed by its hash in the page's
+Content-Security-Policy.
 The markup is written with the rules' opening state selected, as the
 native build of the same rules prints it.
 
@@ -109,6 +111,10 @@ def page_script(rules, source):
     # One scope, so that nothing of the page's leaks into the window's globals.
     return (LICENSE_START + '(() => {\n"use strict";\n' + rules + "\n"
             + (source / "src/web/page.js").read_text(encoding="utf-8") + "})();\n" + LICENSE_END)
+
+
+def watchdog_script(source):
+    return LICENSE_START + (source / "src/web/watchdog.js").read_text(encoding="utf-8") + LICENSE_END
 
 
 FONT_PACKAGE = "fonts-wqy-microhei"
@@ -289,15 +295,16 @@ def main():
 
     rules = rules_script(source, wasm, asm_js)
     script = page_script(rules, source)
+    watchdog = watchdog_script(source)
     style = (web / "tonmira.css").read_text(encoding="utf-8")
-    for text, name in [(script, "script"), (style, "style")]:
+    for text, name in [(watchdog, "script"), (script, "script"), (style, "style")]:
         if f"</{name}" in text.lower():
             sys.exit(f"the inline {name} would end its own element early")
-    page_policy = policy([source_hash(script)], [source_hash(style)])
+    page_policy = policy([source_hash(watchdog), source_hash(script)], [source_hash(style)])
     page = page.replace("@CSP@", html.escape(page_policy))
-    if re.search(r"@(?!STYLE@|SCRIPT@)[A-Z_]+@", re.sub(r"<!--.*?-->", "", page, flags=re.S)):
+    if re.search(r"@(?!STYLE@|SCRIPT@|WATCHDOG@)[A-Z_]+@", re.sub(r"<!--.*?-->", "", page, flags=re.S)):
         sys.exit("index.html.in: a field was left unfilled")
-    page = page.replace("@STYLE@", style).replace("@SCRIPT@", script)
+    page = page.replace("@STYLE@", style).replace("@WATCHDOG@", watchdog).replace("@SCRIPT@", script)
     (out / "index.html").write_text(page, encoding="utf-8")
     Path(nginx_out).write_text(nginx_configuration(out.name, page_policy), encoding="utf-8")
 

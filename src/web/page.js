@@ -14,9 +14,11 @@
 // until the rules run. A page that cannot calculate says so and leaves its
 // controls out of use, drawn as unavailable rather than as held.
 
+// Browsers before Chrome 51 cannot iterate a NodeList or an HTMLCollection:
+// each becomes an array by its length and indices, with Array.from.
 const root = document.documentElement;
-const selectors = [...document.querySelectorAll("select[data-selector]")];
-const locks = [...document.querySelectorAll("input[name=lock]")];
+const selectors = Array.from(document.querySelectorAll("select[data-selector]"));
+const locks = Array.from(document.querySelectorAll("input[name=lock]"));
 const failure = document.querySelector("#failure");
 
 function fail(error) {
@@ -64,7 +66,7 @@ function show({ index, locked }) {
 const followerNews = document.querySelector("#follower-news");
 
 function fieldText(which) {
-  return [...selectors[which].closest(".field").children]
+  return Array.from(selectors[which].closest(".field").children)
     .map((element) => (element === selectors[which] ? element.options[element.selectedIndex].text
       : element.matches("label:not(.lock)") ? element.textContent : ""))
     .join("");
@@ -91,7 +93,8 @@ guarded(() => {
     lock.addEventListener("change", guarded(() => show(rules.pressLock(shownState(), which))));
   });
   root.dataset.ready = "";
-  performance.mark("tonmira-ready");
+  // For the benchmark; Safari before iOS 11 has no marks.
+  if (window.performance && performance.mark) performance.mark("tonmira-ready");
 })();
 
 // The worker keeps the page for later visits and offline; it waits for the

@@ -18,6 +18,9 @@ find_program(TONMIRA_WASM_LD wasm-ld-14)
 find_program(TONMIRA_WASM_OPT wasm-opt)
 find_program(TONMIRA_WASM2JS wasm2js)
 find_program(TONMIRA_RSVG rsvg-convert)
+# Node.js and Debian's acorn check the scripts' level of JavaScript.
+find_program(TONMIRA_NODE node)
+set(TONMIRA_ACORN /usr/share/nodejs/acorn/dist/acorn.js)
 set(TONMIRA_CJK_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH
     "The Chinese font the web page carries, cut down to its characters")
 execute_process(COMMAND /usr/bin/python3 -c "import fontTools.subset, brotli"
@@ -33,6 +36,7 @@ add_executable(web_opening_state src/web/opening_state.cpp)
 target_link_libraries(web_opening_state PRIVATE tonmira_rules)
 
 if(NOT TONMIRA_WASM_CXX OR NOT TONMIRA_WASM_LD OR NOT TONMIRA_WASM_OPT OR NOT TONMIRA_WASM2JS OR NOT TONMIRA_RSVG
+   OR NOT TONMIRA_NODE OR NOT EXISTS ${TONMIRA_ACORN}
    OR NOT web_python_status EQUAL 0 OR NOT EXISTS ${TONMIRA_CJK_FONT})
     message(STATUS "Not building the web page: scripts/setup web installs what it needs")
     set(TONMIRA_WEB_DIR "")
@@ -63,12 +67,14 @@ add_custom_command(OUTPUT ${web_wasm} ${web_asm_js}
     VERBATIM)
 
 set(web_stamp ${CMAKE_BINARY_DIR}/web/page.stamp)
-set(web_sources index.html.in page.js rules.js tonmira.css sw.js.in make_page.py)
+set(web_sources index.html.in page.js rules.js watchdog.js tonmira.css sw.js.in make_page.py check_syntax.mjs)
 list(TRANSFORM web_sources PREPEND ${PROJECT_SOURCE_DIR}/src/web/)
 add_custom_command(OUTPUT ${web_stamp}
     COMMAND /usr/bin/python3 -B ${PROJECT_SOURCE_DIR}/src/web/make_page.py ${PROJECT_SOURCE_DIR} ${web_wasm}
         ${web_asm_js} $<TARGET_FILE:web_opening_state> ${TONMIRA_CJK_FONT} ${PROJECT_VERSION} ${TONMIRA_WEB_DIR}
         ${TONMIRA_WEB_NGINX}
+    COMMAND ${TONMIRA_NODE} ${PROJECT_SOURCE_DIR}/src/web/check_syntax.mjs ${TONMIRA_WEB_DIR}/index.html
+        ${TONMIRA_WEB_DIR}/sw.js
     COMMAND ${CMAKE_COMMAND} -E touch ${web_stamp}
     DEPENDS ${web_wasm} ${web_asm_js} web_opening_state ${web_sources} ${TONMIRA_CJK_FONT} src/form/dialogform.cpp src/dialog.cpp
         LICENSES/GPL-3.0-or-later.txt

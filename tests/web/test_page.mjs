@@ -39,15 +39,16 @@ async function check(name, body) {
 }
 
 // What the controls show: each selector's entry and whether it is disabled,
-// each lock's check mark, and the entries' and labels' texts.
+// each lock's check mark, and the entries' and labels' texts. Lists are read
+// with Array.from, which works in a browser whose lists cannot be iterated.
 function readControls() {
-  const selects = [...document.querySelectorAll("select[data-selector]")];
+  const selects = Array.from(document.querySelectorAll("select[data-selector]"));
   return {
     index: selects.map((select) => select.selectedIndex),
     disabled: selects.map((select) => select.disabled),
-    checked: [...document.querySelectorAll("input[name=lock]")].map((lock) => lock.checked),
+    checked: Array.from(document.querySelectorAll("input[name=lock]")).map((lock) => lock.checked),
     shown: selects.map((select) => select.options[select.selectedIndex].text),
-    labels: selects.map((select) => [...select.labels].map((label) => label.textContent).join()),
+    labels: selects.map((select) => Array.from(select.labels).map((label) => label.textContent).join()),
   };
 }
 
@@ -117,11 +118,11 @@ async function shot(session, name) {
 // What a page that cannot calculate shows: its message, and every control
 // out of use, none drawn as held.
 function unavailableControls() {
-  const controls = [...document.querySelectorAll("select[data-selector], input[name=lock]")];
+  const controls = Array.from(document.querySelectorAll("select[data-selector], input[name=lock]"));
   return {
     allDisabled: controls.every((control) => control.disabled),
-    held: [...document.querySelectorAll("select")].filter((select) => getComputedStyle(select).borderTopStyle === "dashed").length,
-    shown: [...document.querySelectorAll("select")].map((select) => select.options[select.selectedIndex].text),
+    held: Array.from(document.querySelectorAll("select")).filter((select) => getComputedStyle(select).borderTopStyle === "dashed").length,
+    shown: Array.from(document.querySelectorAll("select")).map((select) => select.options[select.selectedIndex].text),
     ready: document.documentElement.dataset.ready !== undefined,
   };
 }
@@ -170,15 +171,18 @@ try {
         shown: selects.map((select) => select.options[select.selectedIndex].text),
         disabled: [...page.querySelectorAll("select[data-selector], input[name=lock]")].map((control) => control.disabled),
         noscript: page.querySelector("noscript")?.textContent.trim(),
-        script: page.querySelector("script").textContent,
+        scripts: [...page.querySelectorAll("script")].map((script) => script.textContent),
         licence: await (await fetch(page.querySelector("link[rel=license]").getAttribute("href"))).text(),
       };
     });
     assert.deepEqual(markup.shown, ["G", "5", "G"]);
     // The licence as a reader and a browser extension (LibreJS) find it.
     assert.match(markup.licence, /GNU GENERAL PUBLIC LICENSE\s+Version 3/);
-    assert.match(markup.script, /^\/\/ @license magnet:\?xt=urn:btih:1f739d935676111cfff4b4693e3816e664797050&dn=gpl-3\.0\.txt GPL-3\.0-or-later\n/);
-    assert.match(markup.script, /\n\/\/ @license-end\n$/);
+    assert.equal(markup.scripts.length, 2); // the watchdog, then the page's own
+    for (const script of markup.scripts) {
+      assert.match(script, /^\/\/ @license magnet:\?xt=urn:btih:1f739d935676111cfff4b4693e3816e664797050&dn=gpl-3\.0\.txt GPL-3\.0-or-later\n/);
+      assert.match(script, /\n\/\/ @license-end\n$/);
+    }
     assert.deepEqual(markup.disabled, Array(6).fill(true));
     assert.match(markup.noscript, /JavaScript/);
   });
@@ -383,8 +387,9 @@ const SCRIPT_FAULT = `{
 }`;
 const withoutWasm = (policy) => policy.replace(" 'wasm-unsafe-eval'", "");
 
+// `options.folder`: another folder to serve (a changed copy of the page's).
 async function withFault(name, options, body) {
-  const faultSite = await serve(folder, options);
+  const faultSite = await serve(options.folder ?? folder, options);
   const faulty = await launch(engine);
   try {
     await check(name, async () => {
@@ -426,18 +431,45 @@ if (!nginxConf) {
       assert.deepEqual((await state(faulty)).index, [5, 2, 7]);
     });
 
-  await withFault("a fault in the page's script: a message read as an alert, no control held or usable",
-    { before: SCRIPT_FAULT }, async (faulty) => {
-      await waitFor(faulty, () => document.documentElement.dataset.failed !== undefined, "the failure");
-      const failure = await faulty.run(() => {
-        const element = document.querySelector("#failure");
-        return { role: element.getAttribute("role"), text: element.textContent, seen: element.getClientRects().length > 0 };
-      });
-      assert.deepEqual(failure, { role: "alert", text: "计算规则未能载入，本页现在无法计算。请重新打开本页，或换用其他浏览器。", seen: true });
-      assert.deepEqual(await faulty.run(unavailableControls), { allDisabled: true, held: 0, shown: ["G", "5", "G"], ready: false });
-      assert.deepEqual(await faulty.run(lowContrastTexts), []);
-      await shot(faulty, "failure");
+  // What a page that cannot calculate must show: its message, read as an
+  // alert, and no control held or usable.
+  async function saysItCannot(faulty, name) {
+    await waitFor(faulty, () => document.documentElement.dataset.failed !== undefined, "the failure");
+    const failure = await faulty.run(() => {
+      const element = document.querySelector("#failure");
+      return { role: element.getAttribute("role"), text: element.textContent, seen: element.getClientRects().length > 0 };
     });
+    assert.deepEqual(failure, { role: "alert", text: "计算规则未能载入，本页现在无法计算。请重新打开本页，或换用其他浏览器。", seen: true });
+    assert.deepEqual(await faulty.run(unavailableControls), { allDisabled: true, held: 0, shown: ["G", "5", "G"], ready: false });
+    assert.deepEqual(await faulty.run(lowContrastTexts), []);
+    await shot(faulty, name);
+  }
+
+  await withFault("a fault in the page's script: a message read as an alert, no control held or usable",
+    { before: SCRIPT_FAULT }, (faulty) => saysItCannot(faulty, "failure"));
+
+  // A browser that cannot run the page's script at all (too old to read
+  // it, or refusing it) runs nothing of it: played by a copy of the page
+  // whose script no longer has the hash its policy allows. The watchdog
+  // before it must speak.
+  const refused = mkdtempSync(join(tmpdir(), "tonmira-refused-"));
+  cpSync(folder, refused, { recursive: true });
+  const refusedPage = readFileSync(join(folder, "index.html"), "utf8").replace(/<script>(?=[^<]*RULES_WASM)/, "<script>\n");
+  writeFileSync(join(refused, "index.html"), refusedPage);
+  try {
+    await withFault("the page's script refused: the watchdog shows the message, no control held or usable",
+      { folder: refused }, (faulty) => saysItCannot(faulty, "script-refused"));
+  } finally {
+    rmSync(refused, { recursive: true, force: true });
+  }
+
+  // What browsers of 2016 lack, taken away from today's: the page still
+  // calculates, every worked example.
+  await withFault("no performance.mark (iOS 10): the page calculates",
+    { before: "delete Performance.prototype.mark;" }, (faulty) => worksWith("wasm", faulty));
+  await withFault("no iterator on NodeList and HTMLCollection (Chrome 49 and 50): the page calculates",
+    { before: "delete NodeList.prototype[Symbol.iterator]; delete HTMLCollection.prototype[Symbol.iterator];" },
+    (faulty) => worksWith("wasm", faulty));
 
   if (engine === "chromium") {
     await withFault("JavaScript off: the message shows, the opening state too, no control held", {},
