@@ -4,7 +4,7 @@
 
 #include "dialog.h"
 
-#include "circle.h"
+#include "calculator.h"
 #include "form/dialogform.h"
 #include "lockbuttonaccessible.h"
 #include "selectoraccessible.h"
@@ -16,16 +16,9 @@
 #include <QPalette>
 #include <QRadioButton>
 
-#include <initializer_list>
-
-using rules::wrappedDifference;
-using rules::wrappedSum;
+#include <array>
 
 namespace {
-
-// The window opens on a G instrument; with the degree at "5" the score key
-// follows to G as well.
-constexpr int openingInstrumentKey = 7;
 
 // How far a held selector's text goes from the theme's text colour towards
 // its background: far enough to look held, near enough to read (about 5:1
@@ -67,14 +60,47 @@ void describeForScreenReaders(Ui_Dialog &ui)
     nameLock(ui.radioButton_3, instrumentKeyLockName, instrumentKeyLockDescription);
 }
 
-// Holds `locked` by disabling it and frees the other selectors. Only
-// selectors that are disabled are touched, so a repeated press changes nothing.
-void lockSelector(QComboBox *locked, std::initializer_list<QComboBox *> others)
+// The selectors in the rules' order: score key, degree, instrument key.
+std::array<QComboBox *, rules::selectorCount> selectors(const Ui_Dialog &ui)
 {
-    locked->setEnabled(false);
-    for (QComboBox *other : others) {
-        if (!other->isEnabled())
-            other->setEnabled(true);
+    return {ui.comboBox, ui.comboBox_2, ui.comboBox_3};
+}
+
+// What the window shows, as the rules take it: each selector's index, and
+// the one disabled selector as the lock.
+rules::CalculatorState shownState(const Ui_Dialog &ui)
+{
+    rules::CalculatorState state{{}, rules::noLock};
+    const auto all = selectors(ui);
+    for (int which = 0; which < rules::selectorCount; ++which) {
+        state.index[which] = all[which]->currentIndex();
+        if (!all[which]->isEnabled())
+            state.locked = which;
+    }
+    return state;
+}
+
+// Sets the follower of `sender` as the rules say. The set re-enters the
+// follower's own slot, whose follower already shows its index, and since an
+// unchanged index emits nothing the chain stops after two slots.
+void follow(const Ui_Dialog &ui, int sender)
+{
+    const rules::Follow follower = rules::followerOf(shownState(ui), sender);
+    selectors(ui)[follower.selector]->setCurrentIndex(follower.index);
+}
+
+// Holds the selector the rules lock after a press on `pressed`'s button by
+// disabling it, and frees the others. Only selectors that are disabled are
+// enabled, so a repeated press changes nothing.
+void hold(const Ui_Dialog &ui, int pressed)
+{
+    const int locked = rules::pressLock(shownState(ui), pressed).locked;
+    const auto all = selectors(ui);
+    for (int which = 0; which < rules::selectorCount; ++which) {
+        if (which == locked)
+            all[which]->setEnabled(false);
+        else if (!all[which]->isEnabled())
+            all[which]->setEnabled(true);
     }
 }
 
@@ -116,44 +142,29 @@ Dialog::Dialog(QWidget *parent)
     describeForScreenReaders(*ui);
     for (QComboBox *selector : {ui->comboBox, ui->comboBox_2, ui->comboBox_3})
         keepHeldValueReadable(selector);
-    ui->comboBox_3->setCurrentIndex(openingInstrumentKey);
+    // The window opens on the rules' opening instrument key; the score key
+    // follows it from there, as it would after a player's choice.
+    ui->comboBox_3->setCurrentIndex(rules::openingState().index[rules::InstrumentKey]);
 }
 
 Dialog::~Dialog() = default;
 
-// Each recalculation slot looks at the selector after its sender in the cycle
-// score key -> degree -> instrument key -> score key. If that one is held, the
-// selector before the sender follows; otherwise that next one follows. Setting
-// the follower re-enters the follower's slot, which sets a selector to the
-// index it already has, and since an unchanged index emits nothing the chain
-// stops after two slots.
+// Each recalculation slot lets the rules name the follower of its sender
+// (rules::followerOf) and sets it.
 
-void Dialog::on_comboBox_currentIndexChanged(int index)
+void Dialog::on_comboBox_currentIndexChanged(int /*index*/)
 {
-    if (ui->comboBox_2->isEnabled())
-        ui->comboBox_2->setCurrentIndex(wrappedDifference(ui->comboBox_3->currentIndex(), index));
-    else
-        ui->comboBox_3->setCurrentIndex(
-            wrappedSum(ui->comboBox->currentIndex(), ui->comboBox_2->currentIndex()));
+    follow(*ui, rules::ScoreKey);
 }
 
-void Dialog::on_comboBox_2_currentIndexChanged(int index)
+void Dialog::on_comboBox_2_currentIndexChanged(int /*index*/)
 {
-    if (ui->comboBox_3->isEnabled())
-        ui->comboBox_3->setCurrentIndex(
-            wrappedSum(ui->comboBox->currentIndex(), ui->comboBox_2->currentIndex()));
-    else
-        ui->comboBox->setCurrentIndex(wrappedDifference(ui->comboBox_3->currentIndex(), index));
+    follow(*ui, rules::Degree);
 }
 
 void Dialog::on_comboBox_3_currentIndexChanged(int /*index*/)
 {
-    if (ui->comboBox->isEnabled())
-        ui->comboBox->setCurrentIndex(
-            wrappedDifference(ui->comboBox_3->currentIndex(), ui->comboBox_2->currentIndex()));
-    else
-        ui->comboBox_2->setCurrentIndex(
-            wrappedDifference(ui->comboBox_3->currentIndex(), ui->comboBox->currentIndex()));
+    follow(*ui, rules::InstrumentKey);
 }
 
 // The locks follow the press, not the click: the lock moves as soon as the
@@ -161,15 +172,15 @@ void Dialog::on_comboBox_3_currentIndexChanged(int /*index*/)
 
 void Dialog::on_radioButton_pressed()
 {
-    lockSelector(ui->comboBox, {ui->comboBox_2, ui->comboBox_3});
+    hold(*ui, rules::ScoreKey);
 }
 
 void Dialog::on_radioButton_2_pressed()
 {
-    lockSelector(ui->comboBox_2, {ui->comboBox, ui->comboBox_3});
+    hold(*ui, rules::Degree);
 }
 
 void Dialog::on_radioButton_3_pressed()
 {
-    lockSelector(ui->comboBox_3, {ui->comboBox, ui->comboBox_2});
+    hold(*ui, rules::InstrumentKey);
 }

@@ -9,12 +9,13 @@
 #include <array>
 
 // The calculator's whole behaviour as pure functions on a value: the three
-// selector indices and which of them is locked. The web page has no toolkit
-// to run the window's slots, so it runs these instead; they are written as
-// those slots are (a set that really changes an index runs that selector's
-// recalculation, nested), so both move the same follower for every choice.
-// Nothing here allocates or throws, so it compiles for a bare WebAssembly
-// target with no C++ runtime.
+// selector indices and which of them is locked. The window's slots ask
+// followerOf() and pressLock() what to do to the selectors, and the toolkit
+// nests the follower's own slot inside the set; the web page has no toolkit,
+// so choose() does that nesting itself (a set that really changes an index
+// runs that selector's recalculation). Both run this one rule. Nothing here
+// allocates or throws, so it compiles for a bare WebAssembly target with no
+// C++ runtime.
 namespace rules {
 
 enum Selector : int { ScoreKey = 0, Degree = 1, InstrumentKey = 2 };
@@ -57,13 +58,31 @@ constexpr int solvedFor(const CalculatorState &state, int follower)
     }
 }
 
-// After `sender` changed: the next selector in the cycle follows unless it
-// is locked, in which case the one before the sender follows.
+} // namespace detail
+
+// Which selector follows once `sender` has changed, and to which index: the
+// next selector in the cycle score key -> degree -> instrument key, unless
+// it is locked, in which case the one before the sender. The window's slots
+// apply this to the selectors, the page's rules to the state below.
+struct Follow
+{
+    int selector;
+    int index;
+};
+
+constexpr Follow followerOf(const CalculatorState &state, int sender)
+{
+    const int next = detail::nextInCycle(sender);
+    const int follower = state.locked == next ? detail::nextInCycle(next) : next;
+    return {follower, detail::solvedFor(state, follower)};
+}
+
+namespace detail {
+
 constexpr void recalculate(CalculatorState &state, int sender)
 {
-    const int next = nextInCycle(sender);
-    const int follower = state.locked == next ? nextInCycle(next) : next;
-    setIndex(state, follower, solvedFor(state, follower));
+    const Follow follow = followerOf(state, sender);
+    setIndex(state, follow.selector, follow.index);
 }
 
 // A set to the index already shown changes nothing and runs nothing, which
