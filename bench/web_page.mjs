@@ -26,6 +26,7 @@ import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, write
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
+import parts from "../tests/web/page_parts.js";
 import { serveNginx } from "../tests/web/server.mjs";
 import { launch, puppeteer } from "../tests/web/engines.mjs";
 
@@ -58,7 +59,7 @@ function makeFloor(scratch) {
   cpSync(folder, floor, { recursive: true });
   const page = readFileSync(join(folder, "index.html"), "utf8");
   // The calculator's script, not the watchdog before it, which stays.
-  const script = [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]).find((s) => s.includes("RULES_WASM"));
+  const script = parts.calculatorScript(page);
   const mark = 'document.documentElement.dataset.ready = ""; performance.mark("tonmira-ready");';
   const [from, to] = [scriptHash(script), scriptHash(mark)];
   const floorPage = page.replace(`<script>${script}</script>`, `<script>${mark}</script>`)

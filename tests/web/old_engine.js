@@ -20,18 +20,16 @@ const childProcess = require("child_process");
 const fs = require("fs");
 const path = require("path");
 const vm = require("vm");
+const parts = require("./page_parts.js");
 
 const folder = process.argv[2];
 const pageScript = fs.readFileSync(process.argv[3], "utf8");
 const tableProgram = process.argv[4];
 const page = fs.readFileSync(path.join(folder, "index.html"), "utf8");
 
-const scripts = [];
-page.replace(/<script>([\s\S]*?)<\/script>/g, (whole, text) => { scripts.push(text); return whole; });
-const watchdog = scripts[0];
-const mainScript = scripts.filter((text) => text.indexOf("RULES_WASM") >= 0)[0];
-const opening = "(() => {\n\"use strict\";\n";
-const rulesText = mainScript.slice(mainScript.indexOf(opening) + opening.length, mainScript.lastIndexOf(pageScript));
+const watchdog = parts.inlineScripts(page)[0];
+const mainScript = parts.calculatorScript(page);
+const rulesText = parts.rulesOf(page, pageScript);
 
 let failures = 0;
 function check(name, body) {

@@ -29,9 +29,11 @@ const TYPES = {
   ".webmanifest": "application/manifest+json",
 };
 
-// The Content-Security-Policy a built page carries in its <meta> element.
-export const pagePolicy = (folder) => readFileSync(join(folder, "index.html"), "utf8")
-  .match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1].replaceAll("&#x27;", "'");
+// The Content-Security-Policy a page carries in its <meta> element, from its
+// text or from the built folder.
+export const policyIn = (html) =>
+  html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1].replaceAll("&#x27;", "'");
+export const pagePolicy = (folder) => policyIn(readFileSync(join(folder, "index.html"), "utf8"));
 
 // `before`: a script put first in the page's head, ahead of its policy, so
 // that it runs before anything of the page's. `headers`: added to every

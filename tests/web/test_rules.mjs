@@ -20,29 +20,19 @@ import { createHash } from "node:crypto";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { runInThisContext } from "node:vm";
+import parts from "./page_parts.js";
+import { policyIn } from "./server.mjs";
 
 const [folder, pageScript, tableProgram] = process.argv.slice(2);
 const page = readFileSync(join(folder, "index.html"), "utf8");
 
-// The inline script that holds the rules: the rules come first in its one
-// scope, then the page's own script, which is cut off here.
-function rulesOf(html) {
-  const scripts = [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((match) => match[1]);
-  const script = scripts.find((text) => text.includes("RULES_WASM"));
-  assert.ok(script, "no inline script of the page holds the rules");
-  const opening = '(() => {\n"use strict";\n';
-  const start = script.indexOf(opening);
-  const end = script.lastIndexOf(readFileSync(pageScript, "utf8"));
-  assert.ok(start >= 0 && end > start, "the rules' script is not the rules, then the page's own script, in one scope");
-  return script.slice(start + opening.length, end);
-}
-const rulesText = rulesOf(page);
+const rulesText = parts.rulesOf(page, readFileSync(pageScript, "utf8"));
 
 // What the page's Content-Security-Policy and its inline code disagree on:
 // each inline script and style must be allowed by its hash, the policy must
 // allow nothing else, and nothing may need what no hash can allow.
 function policyProblems(html) {
-  const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1].replaceAll("&#x27;", "'");
+  const policy = policyIn(html);
   const directives = Object.fromEntries(policy.split("; ").map((part) => [part.split(" ")[0], part.split(" ").slice(1)]));
   const hash = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
   const problems = [];
