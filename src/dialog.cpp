@@ -140,7 +140,7 @@ Dialog::Dialog(QWidget *parent)
 
     ui->setupUi(this);
     describeForScreenReaders(*ui);
-    for (QComboBox *selector : {ui->comboBox, ui->comboBox_2, ui->comboBox_3})
+    for (QComboBox *selector : selectors(*ui))
         keepHeldValueReadable(selector);
     // The window opens on the rules' opening instrument key; the score key
     // follows it from there, as it would after a player's choice.
