@@ -9,7 +9,7 @@ whole-process CPU time (user + sys) and of the peak resident memory, and the
 ratio of the medians. Needs an X display and xdotool.
 
 With --wine the two are Windows programs, run under Wine in the prefix that
-tests/wine made. Wine's own services (wineserver and the processes it
+tests/harness/wine made. Wine's own services (wineserver and the processes it
 starts) are shared and outlive each cycle, as they would on Windows, so the
 program's own process is what is measured.
 

@@ -7,7 +7,7 @@
 # itself from Debian's qt6-base source (scripts/toolkit), and to build
 # Tonmira against that toolkit, whose folder TONMIRA_TOOLKIT names.
 # Programs built here run under Wine, each in a desktop session and a Wine
-# prefix of its own (tests/wine).
+# prefix of its own (tests/harness/wine).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 
@@ -30,4 +30,4 @@ if(TONMIRA_TOOLKIT)
     list(APPEND CMAKE_PREFIX_PATH ${TONMIRA_TOOLKIT})
 endif()
 
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/wine)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/harness/wine)

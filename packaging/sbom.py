@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Tonmira developers
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
@@ -9,14 +8,14 @@ file it ships, with its SHA-1 and SHA-256) and from the same data as its
 third-party notices (each component, its version, its licence as an SPDX
 expression, and the Debian source package it is built from).
 
-  sbom.py windows VERSION MAP TOOLKIT BUILD_DIR DOWNLOAD...
+  python3 -m packaging.sbom windows VERSION MAP TOOLKIT BUILD_DIR DOWNLOAD...
       The .zip and the installer for Windows, and the components the
-      linker's map shows in their tonmira.exe (packaging/windows/notices.py).
-  sbom.py deb DEB
+      linker's map shows in their tonmira.exe (packaging.windows.notices).
+  python3 -m packaging.sbom deb DEB
       The Debian package, and what it needs at run time.
-  sbom.py web VERSION WEB_DIR FONT
+  python3 -m packaging.sbom web VERSION WEB_DIR FONT
       The web folder, and the Debian font FONT its font is cut from.
-  sbom.py check SBOM DOWNLOAD [MAP TOOLKIT BUILD_DIR]
+  python3 -m packaging.sbom check SBOM DOWNLOAD [MAP TOOLKIT BUILD_DIR]
       Fails unless SBOM is well formed, lists exactly the files DOWNLOAD
       ships with their hashes and, given the map of a Windows download,
       names exactly the components the map and the shipped notices name.
@@ -28,7 +27,6 @@ Nothing in a document depends on where or when it is made: its time is the
 release's, and its namespace is named by the download's own hash.
 """
 
-import fnmatch
 import hashlib
 import io
 import json
@@ -40,121 +38,18 @@ import tarfile
 import tempfile
 import time
 import zipfile
-from importlib.machinery import SourceFileLoader
 from pathlib import Path
 
-from boolean.boolean import ParseError
-from license_expression import ExpressionError, get_spdx_licensing
+from packaging import archive, dpkg
+from packaging.licences import Licences, debian_licence, licence_problems
+from packaging.windows import notices
 
-HERE = Path(__file__).resolve().parent
-ROOT = HERE.parent
 NAMESPACE = "https://tonmira.example/spdx"
 SUPPLIER = "Organization: The Tonmira developers"
-# SPDX's lists of licences and exceptions, as Debian's license_expression
-# carries them: what expressions are written with and checked against.
-LICENSING = get_spdx_licensing()
-# What SPDX allows in a licence or exception identifier.
-IDSTRING = re.compile(r"[A-Za-z0-9.-]+")
-
-# Licence names, as Debian's copyright files and the few of Qt's attributions
-# that give no SPDX identifier write them, that are SPDX identifiers by other
-# names. A name not here and not itself an identifier stays a name of its
-# own: LicenseRef-, with its text.
-LICENCE_NAMES = {
-    "GPL-2+": "GPL-2.0-or-later", "GPL-3+": "GPL-3.0-or-later",
-    "LGPL-2+": "LGPL-2.0-or-later", "LGPL-2.1+": "LGPL-2.1-or-later",
-    "BSD-2-clause": "BSD-2-Clause", "BSD-3-clause": "BSD-3-Clause", "expat": "MIT", "Expat": "MIT",
-    "GPL-2.0": "GPL-2.0-only", "BSD 3-Clause License": "BSD-3-Clause",
-}
-# Exceptions as Debian's copyright files name them ("GPL-3+ with Font
-# exception").
-EXCEPTION_NAMES = {"Font exception": "Font-exception-2.0"}
-# Debian's copyright files for GCC are prose, not machine-readable. What
-# they put into a program, libgcc, libstdc++ and libssp, is under the GPL
-# with the GCC Runtime Library Exception.
-PROSE_COPYRIGHT = {
-    "gcc-mingw-w64-x86-64-posix": "GPL-3.0-or-later WITH GCC-exception-3.1",
-    "g++-mingw-w64-x86-64-posix": "GPL-3.0-or-later WITH GCC-exception-3.1",
-}
-
-notices = SourceFileLoader("notices", str(HERE / "windows" / "notices.py")).load_module()
-downloads = SourceFileLoader("make_downloads", str(HERE / "windows" / "make-downloads.py")).load_module()
 
 
 def spdx_id(kind, name):
     return f"SPDXRef-{kind}-" + re.sub(r"[^A-Za-z0-9.-]+", "-", name).strip("-")
-
-
-class Licences:
-    """Turns licence names into SPDX expressions, keeping the text of each
-    LicenseRef- it has to make."""
-
-    def __init__(self):
-        self.refs = {}
-
-    def ref(self, name, text):
-        ref = "LicenseRef-" + re.sub(r"[^A-Za-z0-9.-]+", "-", name).strip("-")
-        self.refs.setdefault(ref, {"licenseId": ref, "name": name, "extractedText": text})
-        return ref
-
-    def expression(self, given, text_of=lambda name: None):
-        """The SPDX expression for what Qt's attributions give as a licence
-        identifier: mostly an SPDX expression, here and there in another
-        spelling ("FTL or GPL-2.0"), now and then a licence's name instead
-        ("BSD 3-Clause License", "ICC License"), taken as name()."""
-        given = " ".join(given.split())
-        try:
-            parsed = LICENSING.parse(given, strict=True)
-        except (ExpressionError, ParseError):
-            parsed = None
-        if parsed is not None and not LICENSING.unknown_license_keys(parsed):
-            return parsed.render()
-        return self.name(given, text_of)
-
-    def name(self, name, text_of=lambda name: None):
-        """The SPDX expression for one licence given by its name, as Debian
-        or Qt name it, maybe "with" an exception; text_of(name) gives the
-        text of a licence that SPDX does not list."""
-        name = " ".join(name.split())
-        if name in LICENCE_NAMES:
-            return LICENCE_NAMES[name]
-        if name.lower() == "public domain":
-            return self.ref("public-domain-by-its-authors", "Placed in the public domain by its authors.")
-        if IDSTRING.fullmatch(name) and not LICENSING.unknown_license_keys(name):
-            return LICENSING.parse(name).render()
-        licence, *exception = re.split(r"\s+with\s+", name, maxsplit=1, flags=re.I)
-        if exception:
-            exception = EXCEPTION_NAMES.get(exception[0], exception[0])
-            known = LICENSING.known_symbols.get(exception)
-            if known is not None and known.is_exception:
-                return f"{self.name(licence, text_of)} WITH {exception}"
-        return self.ref(name, text_of(name) or f"The licence named \"{name}\".")
-
-    def debian(self, field, text_of=lambda name: None):
-        """The SPDX expression for the licence of a License field in
-        Debian's copyright format: licence names joined by "and" and "or",
-        in parentheses where needed, each maybe "with" an exception."""
-        field = " ".join(field.split())
-        if not field:
-            return "NOASSERTION"
-        parts, words = [], []
-
-        def end_of_name():
-            if words:
-                parts.append(self.name(" ".join(words), text_of))
-                words.clear()
-        for token in re.findall(r"\(|\)|[^\s()]+", field):
-            if token in ("(", ")") or token.lower() in ("and", "or"):
-                end_of_name()
-                parts.append(token.upper())
-            else:
-                words.append(token)
-        end_of_name()
-        expression = " ".join(parts).replace("( ", "(").replace(" )", ")")
-        try:
-            return LICENSING.parse(expression, strict=True).render()
-        except (ExpressionError, ParseError) as error:
-            sys.exit(f"the licence '{field}' of a Debian copyright file is not an expression: {error}")
 
 
 # -- what a download ships --------------------------------------------------
@@ -166,12 +61,12 @@ def shipped_files(download):
         return {str(p.relative_to(download)): p.read_bytes()
                 for p in sorted(download.rglob("*")) if p.is_file()}
     if download.suffix == ".zip":
-        with zipfile.ZipFile(download) as archive:
-            return {i.filename: archive.read(i) for i in archive.infolist() if not i.is_dir()}
+        with zipfile.ZipFile(download) as opened:
+            return {i.filename: opened.read(i) for i in opened.infolist() if not i.is_dir()}
     if download.suffix == ".deb":
         tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", str(download)], check=True, capture_output=True).stdout
-        with tarfile.open(fileobj=io.BytesIO(tar)) as archive:
-            return {m.name.removeprefix("./"): archive.extractfile(m).read() for m in archive if m.isfile()}
+        with tarfile.open(fileobj=io.BytesIO(tar)) as opened:
+            return {m.name.removeprefix("./"): opened.extractfile(m).read() for m in opened if m.isfile()}
     if download.name.endswith("-setup.exe"):
         # NSIS's own files ($PLUGINSDIR) run only while installing, and the
         # uninstaller is written at install time: neither is shipped as is.
@@ -256,7 +151,7 @@ def document(name, version, download, files, licence, purpose, components, links
     relationships += [{"spdxElementId": "SPDXRef-Download", "relationshipType": "CONTAINS",
                        "relatedSpdxElement": f["SPDXID"]} for f in entries]
     relationships += [{"spdxElementId": a, "relationshipType": kind, "relatedSpdxElement": b} for a, kind, b in links]
-    stamp = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(downloads.release_date(str(ROOT))))
+    stamp = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(archive.release_date()))
     result = {
         "spdxVersion": "SPDX-2.3",
         "dataLicense": "CC0-1.0",
@@ -279,49 +174,6 @@ def write(doc, described):
 
 
 # -- Debian's copyright files ------------------------------------------------
-
-def paragraphs(text):
-    result = []
-    for block in re.split(r"\n\s*\n", text):
-        fields, key = {}, None
-        for line in block.splitlines():
-            if line[:1] in (" ", "\t") and key:
-                fields[key] += "\n" + line.strip()
-            elif ":" in line:
-                key, value = line.split(":", 1)
-                fields[key.strip()] = value.strip()
-        if fields:
-            result.append(fields)
-    return result
-
-
-def debian_licence(package, licences, copyright_text=None, file=None):
-    """The licence of a Debian package, from its machine-readable copyright
-    file: of the paragraph that covers file, or all of them together."""
-    if copyright_text is None:
-        copyright_text = Path(f"/usr/share/doc/{package}/copyright").read_text(encoding="utf-8")
-    if not copyright_text.startswith("Format:"):
-        if package not in PROSE_COPYRIGHT:
-            sys.exit(f"{package}: Debian's copyright file is not machine-readable and no licence is set for it here")
-        return PROSE_COPYRIGHT[package]
-    found = paragraphs(copyright_text)
-    texts = {p["License"].split("\n", 1)[0]: p["License"] for p in found if "License" in p and "Files" not in p}
-
-    def text_of(name):
-        return texts.get(name)
-
-    covering = [p for p in found if "Files" in p and "License" in p]
-    if file is not None:
-        covering = [p for p in covering if any(fnmatch.fnmatch(file, pattern) for pattern in p["Files"].split())][-1:]
-    names = sorted({p["License"].split("\n", 1)[0] for p in covering})
-    parts = [licences.debian(name, text_of) for name in names]
-    parts = [f"({p})" if " " in p and len(parts) > 1 else p for p in parts]
-    return " AND ".join(parts) or "NOASSERTION"
-
-
-def installed_by(path):
-    return notices.debian_package(os.path.realpath(path))
-
 
 # -- the three kinds of download ------------------------------------------
 
@@ -381,8 +233,8 @@ def deb(download):
 def web(version, folder, font):
     licences = Licences()
     files = shipped_files(folder)
-    font_package = installed_by(font)
-    font_version, source_package, source_version = notices.debian_package_fields(font_package)
+    font_package = dpkg.owner(font)
+    font_version, source_package, source_version = dpkg.fields(font_package)
     font_licence = debian_licence(font_package, licences, file=os.path.basename(font))
     components = [
         component_package("tonmira", "Tonmira", version, "GPL-3.0-or-later", ("tonmira", version),
@@ -398,31 +250,6 @@ def web(version, folder, font):
 
 
 # -- the check ---------------------------------------------------------------
-
-def licence_problems(expression, known_refs):
-    """What is wrong with an SPDX licence expression: not one at all, a
-    licence or exception SPDX does not list, a LicenseRef- whose text the
-    document does not carry (known_refs), or not in SPDX's own spelling."""
-    if expression in ("NOASSERTION", "NONE"):
-        return []
-    try:
-        parsed = LICENSING.parse(expression, strict=True)
-    except (ExpressionError, ParseError) as error:
-        return [f"not an SPDX expression ({error}): {expression}"]
-    if parsed is None:
-        return [f"empty: {expression!r}"]
-    problems = []
-    for key in LICENSING.unknown_license_keys(parsed):
-        if not key.startswith("LicenseRef-"):
-            problems.append(f"not an SPDX licence or exception: {key}")
-        elif not IDSTRING.fullmatch(key):
-            problems.append(f"not a valid LicenseRef: {key}")
-        elif key not in known_refs:
-            problems.append(f"{key} has no text in hasExtractedLicensingInfos")
-    if not problems and parsed.render() != expression:
-        problems.append(f"{expression} is written {parsed.render()} in SPDX's own spelling")
-    return problems
-
 
 def check(sbom, download, map_file=None, toolkit=None, build_dir=None):
     doc = json.loads(Path(sbom).read_text(encoding="utf-8"))

@@ -8,6 +8,7 @@
 #include "form/dialogform.h"
 #include "lockbuttonaccessible.h"
 #include "selectoraccessible.h"
+#include "texts.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -25,25 +26,15 @@ namespace {
 // and more in Fusion, Adwaita and Adwaita-dark).
 constexpr float heldTextFade = 0.3F;
 
-// What a screen reader says for each lock button: which quantity it holds.
-// The window shows the buttons without a caption, so these are their only
-// words.
-const char *const scoreKeyLockName = "锁定曲谱调";
-const char *const scoreKeyLockDescription = "按下后曲谱调保持不变，另两项互相跟随";
-const char *const degreeLockName = "锁定筒音唱名";
-const char *const degreeLockDescription = "按下后筒音唱名保持不变，另两项互相跟随";
-const char *const instrumentKeyLockName = "锁定箫的调";
-const char *const instrumentKeyLockDescription = "按下后箫的调保持不变，另两项互相跟随";
-
 QString tr(const char *sourceText)
 {
     return QCoreApplication::translate("Dialog", sourceText);
 }
 
-void nameLock(QRadioButton *button, const char *name, const char *description)
+void nameLock(QRadioButton *button, const rules::LockText &text)
 {
-    button->setAccessibleName(tr(name));
-    button->setAccessibleDescription(tr(description));
+    button->setAccessibleName(tr(text.name));
+    button->setAccessibleDescription(tr(text.description));
 }
 
 // Gives every control words for a screen reader without changing what the
@@ -55,9 +46,9 @@ void describeForScreenReaders(Ui_Dialog &ui)
     ui.label->setBuddy(ui.comboBox);
     ui.label_2->setBuddy(ui.comboBox_2);
     ui.label_3->setBuddy(ui.comboBox_3);
-    nameLock(ui.radioButton, scoreKeyLockName, scoreKeyLockDescription);
-    nameLock(ui.radioButton_2, degreeLockName, degreeLockDescription);
-    nameLock(ui.radioButton_3, instrumentKeyLockName, instrumentKeyLockDescription);
+    nameLock(ui.radioButton, rules::lockTexts[rules::ScoreKey]);
+    nameLock(ui.radioButton_2, rules::lockTexts[rules::Degree]);
+    nameLock(ui.radioButton_3, rules::lockTexts[rules::InstrumentKey]);
 }
 
 // The selectors in the rules' order: score key, degree, instrument key.

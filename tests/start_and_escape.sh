@@ -8,7 +8,7 @@
 # presses Escape in it and exits with the program's own exit status.
 #   usage: start_and_escape.sh PROGRAM [ARG...]   (PROGRAM may be a wrapper
 #   such as valgrind that execs the real one in the same process)
-# Meant for a display of its own (tests/desktop-session): the window is found
+# Meant for a display of its own (tests/harness/desktop-session): the window is found
 # by its title alone. The bounds are generous, for valgrind on a busy machine;
 # every wait is for an event.
 set -uo pipefail

@@ -18,7 +18,7 @@
 
 // The window on a high-density screen: an X11 one as QT_SCALE_FACTOR gives
 // it, or Windows at the scaling a player sets (125, 150, 200 %: the display's
-// LogPixels, which tests/wine sets from TONMIRA_WINE_DPI). The toolkit scales
+// LogPixels, which tests/harness/wine sets from TONMIRA_WINE_DPI). The toolkit scales
 // the whole window, so its size in device pixels grows by the factor while
 // the widgets keep their places in logical pixels (tst_form checks those at
 // each scale); each selector must still have room for every entry it can
@@ -96,7 +96,7 @@ void TestHiDpi::initTestCase()
     if (QGuiApplication::platformName() != QLatin1String("windows"))
         QSKIP("needs the windows platform");
     factor = qEnvironmentVariable("TONMIRA_WINE_DPI").toInt(&ok) / 96.0;
-    QVERIFY2(ok && factor > 1, "run under tests/wine with TONMIRA_WINE_DPI above 96");
+    QVERIFY2(ok && factor > 1, "run under tests/harness/wine with TONMIRA_WINE_DPI above 96");
 #else
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs a real X11 display");

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 The Tonmira developers
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
@@ -8,246 +7,36 @@ what the linker put into it, not written by hand.
 
 The linker's map names every input that gave the .exe bytes. Each one is
 traced to a component:
-- the toolkit's libraries and objects to Qt, and to each piece of
-  third-party code in Qt's source that the object was compiled from or
-  #includes, as Qt's own qt_attribution.json files delimit them;
+- the toolkit's libraries and objects to Qt, and each object of its
+  libraries to the third-party code in Qt's source that the compiler
+  recorded it was made from, as Qt's own qt_attribution.json files delimit
+  it (packaging.windows.trace, run when the toolkit was built);
 - the compiler's and the MinGW-w64 runtime's libraries to the Debian
   package that installed them, with Debian's copyright file for it;
 - the program's own objects to Tonmira.
 A component that no longer gives the .exe any byte drops out by itself.
 
-  notices.py index QT_ORIG_TARBALL QT_DEBIAN_TARBALL OUT_DIR
-      Once per toolkit: keeps from Qt's source what the notices need (each
-      qt_attribution.json with its licence files, Qt's LICENSES and
-      Debian's copyright file) and an index of which attributions each
-      source file of Qt's takes in.
-  notices.py write MAP TOOLKIT BUILD_DIR OUT_DIR
+  python3 -m packaging.windows.notices write MAP TOOLKIT BUILD_DIR OUT_DIR
       Writes THIRD-PARTY-NOTICES.txt and licences/ into OUT_DIR.
-  notices.py check MAP TOOLKIT BUILD_DIR NOTICES_FILE
+  python3 -m packaging.windows.notices check MAP TOOLKIT BUILD_DIR NOTICES_FILE
       Fails unless the notices name exactly the components the map has.
 """
 
 import collections
-import functools
 import json
 import os
 import re
 import shutil
 import subprocess
 import sys
-import tarfile
-import tempfile
-from importlib.machinery import SourceFileLoader
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-exe_size = SourceFileLoader("exe_size", str(HERE.parent.parent / "tools" / "exe-size")).load_module()
-
-# Where, in Qt's source, the code of each of the toolkit's libraries lives.
-# A library missing here is searched for in all of src/.
-QT_LIBRARY_SOURCES = {
-    "libQt6Core.a": ["src/corelib", "src/3rdparty"],
-    "libQt6Gui.a": ["src/gui", "src/3rdparty"],
-    "libQt6Widgets.a": ["src/widgets"],
-    "libQt6EntryPoint.a": ["src/entrypoint"],
-    "libqwindows.a": ["src/plugins/platforms/windows", "src/platformsupport", "src/3rdparty"],
-    "libqwindowsvistastyle.a": ["src/plugins/styles/modernwindows"],
-    "libQt6BundledHarfbuzz.a": ["src/3rdparty/harfbuzz-ng"],
-    "libQt6BundledPcre2.a": ["src/3rdparty/pcre2"],
-    "libQt6BundledLibpng.a": ["src/3rdparty/libpng"],
-    "libQt6BundledZLIB.a": ["src/3rdparty/zlib"],
-    "libQt6BundledFreetype.a": ["src/3rdparty/freetype"],
-    "libQt6BundledLibjpeg.a": ["src/3rdparty/libjpeg"],
-}
-SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".cxx", ".S", ".s")
-DIRECTIVE = re.compile(r"^\s*#\s*(include|if|ifdef|ifndef|elif|else|endif)\b(.*)$")
-INCLUDED = re.compile(r'\s*[<"]([^>"]+)[>"]')
-
-# What the target's compiler defines, and what it does not: enough to leave
-# out what Qt's sources include only for other systems (macOS's event
-# dispatcher, Linux's valgrind hooks). Any other condition counts as true.
-WINDOWS = {"Q_OS_WIN", "Q_OS_WIN32", "Q_OS_WIN64", "_WIN32", "_WIN64", "WIN32", "__MINGW32__", "__MINGW64__",
-           "Q_CC_MINGW", "Q_CC_GNU"}
-NOT_WINDOWS = {"Q_OS_UNIX", "Q_OS_LINUX", "Q_OS_DARWIN", "Q_OS_MACOS", "Q_OS_MAC", "Q_OS_IOS", "Q_OS_TVOS",
-               "Q_OS_WATCHOS", "Q_OS_APPLE", "Q_OS_ANDROID", "Q_OS_WASM", "Q_OS_QNX", "Q_OS_VXWORKS",
-               "Q_OS_INTEGRITY", "Q_OS_FREEBSD", "Q_OS_NETBSD", "Q_OS_OPENBSD", "Q_OS_BSD4", "Q_OS_HURD",
-               "Q_OS_SOLARIS", "Q_OS_HPUX", "Q_OS_AIX", "Q_OS_CYGWIN", "Q_OS_WEBOS", "__APPLE__", "__linux__",
-               "__ANDROID__", "__EMSCRIPTEN__", "__unix__", "Q_CC_MSVC", "_MSC_VER", "Q_CC_CLANG"}
-
-
-class Maybe:
-    """Three-valued logic for preprocessor conditions: True, False or not
-    known here (None)."""
-
-    def __init__(self, value):
-        self.value = value
-
-    def __and__(self, other):
-        if self.value is False or other.value is False:
-            return Maybe(False)
-        return Maybe(True if self.value and other.value else None)
-
-    def __or__(self, other):
-        if self.value is True or other.value is True:
-            return Maybe(True)
-        return Maybe(False if self.value is False and other.value is False else None)
-
-    def __invert__(self):
-        return Maybe(None if self.value is None else not self.value)
-
-
-def condition(expression):
-    """True, False or None for an #if expression on the Windows target."""
-    expression = re.sub(r"//.*|/\*.*?\*/", "", expression)
-    expression = re.sub(r"defined\s*\(\s*(\w+)\s*\)|defined\s+(\w+)", lambda m: m.group(1) or m.group(2), expression)
-
-    def word(match):
-        name = match.group(0)
-        value = True if name in WINDOWS else False if name in NOT_WINDOWS else None
-        return f"Maybe({value})"
-
-    python = re.sub(r"[A-Za-z_]\w*", word, expression)
-    python = python.replace("&&", "&").replace("||", "|").replace("!", "~")
-    if re.search(r"[^Maybe()TrueFalsNon&|~\s]", python):
-        return None  # comparisons, numbers, macros with arguments
-    try:
-        return eval(python, {"Maybe": Maybe}).value  # noqa: S307 (only Maybe, &, | and ~ reach here)
-    except Exception:  # noqa: BLE001 (an expression this reader cannot follow)
-        return None
-
-
-def live_includes(text):
-    """The files a source includes, but for those in blocks whose condition
-    is false on Windows."""
-    found = []
-    stack = []  # per open #if: (this branch live, an earlier branch was taken for sure)
-    for line in text.splitlines():
-        match = DIRECTIVE.match(line)
-        if not match:
-            continue
-        directive, rest = match.groups()
-        outer = all(live for live, _ in stack)
-        if directive == "include":
-            if outer and (included := INCLUDED.match(rest)):
-                found.append(included.group(1))
-        elif directive in ("if", "ifdef", "ifndef"):
-            value = condition(rest) if directive == "if" else condition(rest.strip().split()[0]) if rest.strip() else None
-            if directive == "ifndef" and value is not None:
-                value = not value
-            stack.append((value is not False, value is True))
-        elif directive == "elif" and stack:
-            _, taken = stack[-1]
-            value = condition(rest)
-            stack[-1] = (not taken and value is not False, taken or value is True)
-        elif directive == "else" and stack:
-            _, taken = stack[-1]
-            stack[-1] = (not taken, True)
-        elif directive == "endif" and stack:
-            stack.pop()
-    return found
-
-
-# -- index: once per toolkit ------------------------------------------------
-
-def attributions(source):
-    """Every attribution of Qt's source: its id and fields, the folder of its
-    qt_attribution.json, and the files or folder it covers."""
-    found = []
-    for json_file in sorted(source.rglob("qt_attribution.json")):
-        entries = json.loads(json_file.read_text(encoding="utf-8"), strict=False)
-        for entry in entries if isinstance(entries, list) else [entries]:
-            folder = json_file.parent.relative_to(source)
-            base = folder / entry["Path"] if entry.get("Path") else folder
-            files = entry.get("Files", "")
-            covered = [str(base / name.strip(",")) for name in files.split()] if files else [str(base)]
-            found.append({**{key: entry.get(key, "") for key in
-                             ["Id", "Name", "Version", "LicenseId", "License", "LicenseFile", "Copyright", "Homepage"]},
-                          "Folder": str(folder), "Covers": covered})
-    return found
-
-
-def covering(path, attributions_list):
-    return sorted({a["Id"] for a in attributions_list
-                   if any(path == c or path.startswith(c + "/") for c in a["Covers"])})
-
-
-def index_source(source):
-    """For each compiled source file of Qt's: the attributions it is covered
-    by, directly or through the files it #includes, to any depth."""
-    attributions_list = attributions(source)
-    files = [p for p in source.joinpath("src").rglob("*") if p.is_file()]
-    by_name = collections.defaultdict(list)
-    for file in files:
-        by_name[file.name].append(file)
-
-    def resolve(including, name):
-        candidate = (including.parent / name).resolve()
-        if candidate.is_file():
-            return candidate
-        matches = by_name.get(Path(name).name, [])
-        return matches[0].resolve() if len(matches) == 1 else None
-
-    included = {}
-
-    def includes(file):
-        if file not in included:
-            text = file.read_text(encoding="utf-8", errors="replace")
-            included[file] = [found for name in live_includes(text) if (found := resolve(file, name))]
-        return included[file]
-
-    root = source.resolve()
-    index = {}
-    for file in files:
-        if not file.name.endswith(SOURCE_SUFFIXES):
-            continue
-        seen, todo = set(), [file.resolve()]
-        while todo:
-            current = todo.pop()
-            if current in seen or root not in current.parents:
-                continue
-            seen.add(current)
-            todo.extend(includes(current))
-        ids = sorted({i for f in seen for i in covering(str(f.relative_to(root)), attributions_list)})
-        index[str(file.relative_to(source))] = ids
-    return attributions_list, index
-
-
-def make_index(orig_tarball, debian_tarball, out):
-    out = Path(out)
-    with tempfile.TemporaryDirectory() as scratch:
-        with tarfile.open(orig_tarball) as tar:
-            tar.extractall(scratch, filter="data") if hasattr(tarfile, "data_filter") else tar.extractall(scratch)
-        (source,) = [p for p in Path(scratch).iterdir() if p.is_dir()]
-        attributions_list, index = index_source(source)
-        if out.exists():
-            shutil.rmtree(out)
-        (out / "texts").mkdir(parents=True)
-        for attribution in attributions_list:
-            if attribution["LicenseFile"]:
-                text = source / attribution["Folder"] / attribution["LicenseFile"]
-                if text.is_file():
-                    shutil.copyfile(text, out / "texts" / f"{attribution['Id']}.txt")
-        shutil.copytree(source / "LICENSES", out / "LICENSES")
-        with tarfile.open(debian_tarball) as tar:
-            member = tar.extractfile("debian/copyright")
-            (out / "debian-copyright.txt").write_bytes(member.read())
-    (out / "index.json").write_text(json.dumps({"attributions": attributions_list, "sources": index},
-                                               indent=0, sort_keys=True) + "\n", encoding="utf-8")
-
+from packaging import dpkg, linkmap
 
 # -- the components in a map -------------------------------------------------
 
-@functools.lru_cache(maxsize=None)
-def debian_package(path):
-    """The Debian binary package that installed a file."""
-    owner = subprocess.run(["dpkg", "-S", path], capture_output=True, text=True)
-    if owner.returncode != 0:
-        sys.exit(f"{path}: no Debian package installed it, so its licence is unknown")
-    return owner.stdout.split(":")[0]
-
-
 def toolkit_index(toolkit):
-    """What notices.py index kept of the toolkit's source."""
+    """What packaging.windows.trace kept of the toolkit's source."""
     return json.loads((Path(toolkit) / "source" / "licences" / "index.json").read_text(encoding="utf-8"))
 
 
@@ -256,12 +45,9 @@ def components(map_file, toolkit, build_dir, index):
     input of the map that gave the .exe bytes."""
     toolkit = os.path.realpath(toolkit)
     build = os.path.realpath(build_dir)
-    sources_named = collections.defaultdict(list)
-    for source, ids in index["sources"].items():
-        sources_named[os.path.basename(source)].append((source, ids))
     found = collections.defaultdict(set)
-    for origin in exe_size.contributions(map_file):
-        library, obj = exe_size.split_origin(origin)
+    for origin in linkmap.contributions(map_file):
+        library, obj = linkmap.split_origin(origin)
         path = os.path.realpath(os.path.join(build_dir, library or obj))
         name = os.path.basename(library or obj)
         if not os.path.exists(path):
@@ -269,14 +55,13 @@ def components(map_file, toolkit, build_dir, index):
         if path.startswith(toolkit + os.sep):
             found["qt"].add(name)
             if library:
-                source_name = obj[: -len(".obj")] if obj.endswith(".obj") else obj
-                folders = QT_LIBRARY_SOURCES.get(name, ["src"])
-                for source, ids in sources_named[source_name]:
-                    if any(source.startswith(folder + "/") for folder in folders):
-                        for attribution in ids:
-                            found["qt:" + attribution].add(f"{name}({obj})")
+                member = f"{name}({obj})"
+                if member not in index["members"]:
+                    sys.exit(f"{member}: not in the toolkit's trace, so the code in it is not known")
+                for attribution in index["members"][member]:
+                    found["qt:" + attribution].add(member)
         elif path.startswith("/usr/"):
-            found["debian:" + debian_package(path)].add(name)
+            found["debian:" + dpkg.owner(path)].add(name)
         elif path.startswith(build + os.sep):
             found["tonmira"].add(name)
         else:
@@ -320,7 +105,7 @@ def inventory(map_file, toolkit, build_dir):
                          attribution=attribution)
         elif component.startswith("debian:"):
             package = component[len("debian:"):]
-            version, source_package, source_version = debian_package_fields(package)
+            version, source_package, source_version = dpkg.fields(package)
             entry.update(name=package, version=version, licence="", source=(source_package, source_version))
         entries.append(entry)
     return entries
@@ -387,11 +172,6 @@ def write(map_file, toolkit, build_dir, out):
     (out / "THIRD-PARTY-NOTICES.txt").write_text("\r\n".join(text), encoding="utf-8", newline="")
 
 
-def debian_package_fields(package):
-    return subprocess.run(["dpkg-query", "-W", "-f=${Version}\t${source:Package}\t${source:Version}", package],
-                          check=True, capture_output=True, text=True).stdout.split("\t")
-
-
 def noticed(text):
     """The components the text of a notices file names, by the ids in its
     titles. The file has Windows line ends; any line ends will do here."""
@@ -421,4 +201,4 @@ def check(map_file, toolkit, build_dir, notices_file):
 
 if __name__ == "__main__":
     command, *arguments = sys.argv[1:]
-    {"index": make_index, "write": write, "check": check}[command](*arguments)
+    {"write": write, "check": check}[command](*arguments)

@@ -5,6 +5,7 @@
 #include "dialogform.h"
 
 #include "scales.h"
+#include "texts.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -120,14 +121,14 @@ void Ui_Dialog::setupUi(QDialog *Dialog)
 
 void Ui_Dialog::retranslateUi(QDialog *Dialog)
 {
-    Dialog->setWindowTitle(tr("Tonmira"));
+    Dialog->setWindowTitle(tr(rules::windowTitle));
     fillSelector(comboBox, rules::keyScale);
     fillSelector(comboBox_2, rules::degreeScale);
     fillSelector(comboBox_3, rules::keyScale);
-    label->setText(tr("曲谱1="));
-    label_2->setText(tr("筒音(全按)作"));
-    label_3->setText(tr("调箫"));
-    label_4->setText(tr("箫友论坛 forum.tonmira.example"));
+    label->setText(tr(rules::selectorLabels[rules::ScoreKey]));
+    label_2->setText(tr(rules::selectorLabels[rules::Degree]));
+    label_3->setText(tr(rules::selectorLabels[rules::InstrumentKey]));
+    label_4->setText(tr(rules::attribution));
     radioButton->setText(QString());
     radioButton_2->setText(QString());
     radioButton_3->setText(QString());

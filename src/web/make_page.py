@@ -3,8 +3,7 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Makes the web page's folder, ready for any static web server, and the
-nginx configuration that serves it.
+"""Makes the web page's folder, ready for any static web server.
 
 The first visit is one response: index.html carries the styles, the rules
 (the WebAssembly module in base64, and the same module as JavaScript from
@@ -12,20 +11,20 @@ wasm2js, for browsers without WebAssembly) and the page's script, after a
 small one in ES5 that shows the page's message when that script has not
 run (watchdog.js), each inline block allowed by its hash in the page's
 Content-Security-Policy.
-The markup is written with the rules' opening state selected, as the
-native build of the same rules prints it.
 
-The page's texts are not written twice: the window title, the labels and
-the attribution line are read from the form's source, and the selectors'
-entries from the scales, so the page says what the window says. The Chinese
-font is cut down to the characters of the finished page, so a changed text
-cannot lose its glyphs; the icons are drawn from data/icons; the service
-worker lists every file of the folder and names its cache after their
-contents, so a new build replaces what an installed page holds. Text files
-also get a gzip copy beside them, for servers that send precompressed files.
+The page's words are not written twice: the window title, the labels, the
+lock buttons' spoken names, the attribution line and the selectors' entries
+come from the native build of the window's own C++ (FACTS_PROGRAM), which
+prints them as JSON with the rules' opening state; the markup is written
+with that state selected. The Chinese font is cut down to the characters of
+the finished page, so a changed text cannot lose its glyphs; the icons are
+drawn from data/icons; the service worker lists every file of the page and
+names its cache after their contents, so a new build replaces what an
+installed page holds. Text files also get a gzip copy beside them, for
+servers that send precompressed files. The licences and the nginx
+configuration that go with the folder are the packaging's (packaging.web).
 
-usage: make_page.py SOURCE_DIR WASM ASM_JS OPENING_PROGRAM FONT VERSION
-                    OUT_DIR NGINX_OUT
+usage: make_page.py SOURCE_DIR WASM ASM_JS FACTS_PROGRAM FONT VERSION OUT_DIR
 """
 
 import base64
@@ -43,45 +42,18 @@ THEME = "#234a1f"
 BACKGROUND = "#f4ead2"
 
 
-def form_texts(form_source):
-    text = form_source.read_text(encoding="utf-8")
-    texts = dict(re.findall(r'(\w+)->setText\(tr\("([^"]*)"\)\)', text))
-    title = re.search(r'setWindowTitle\(tr\("([^"]*)"\)\)', text).group(1)
-    return title, texts
-
-
-def lock_texts(dialog_source):
-    """The lock buttons' names and descriptions, as the window gives them to
-    screen readers, so a player hears the same words on every platform."""
-    text = dialog_source.read_text(encoding="utf-8")
-    texts = dict(re.findall(r'const char \*const (\w+Lock(?:Name|Description)) = "([^"]*)";', text))
-    if len(texts) != 6:
-        sys.exit(f"{dialog_source}: {len(texts)} lock texts found, not 6")
-    return texts
-
-
-def scale(scales_source, name):
-    text = scales_source.read_text(encoding="utf-8")
-    body = re.search(name + r"\s*=\s*\{([^}]*)\}", text).group(1)
-    names = re.findall(r'"([^"]*)"', body)
-    if len(names) != 12:
-        sys.exit(f"{scales_source}: {name} has {len(names)} names, not 12")
-    return names
-
-
 def options(names, selected):
     return "".join(f"<option{' selected' if index == selected else ''}>{html.escape(name)}</option>"
                    for index, name in enumerate(names))
 
 
-def opening_state(program):
-    """The rules' opening state as the native build of the same C++ gives
-    it: the score key, degree and instrument key indices, and the lock."""
-    *index, locked = (int(field) for field in subprocess.run(
-        [program], check=True, capture_output=True, text=True).stdout.split())
-    if len(index) != 3 or locked != -1:
-        sys.exit(f"{program}: an opening state the markup cannot show: {index}, lock {locked}")
-    return index
+def page_facts(program):
+    """The window's texts, the scales and the rules' opening state, as the
+    native build of the same C++ prints them."""
+    facts = json.loads(subprocess.run([program], check=True, capture_output=True, text=True).stdout)
+    if facts["openingLock"] != -1:
+        sys.exit(f"{program}: an opening lock the markup cannot show: {facts['openingLock']}")
+    return facts
 
 
 def asm_function(asm_js):
@@ -117,46 +89,6 @@ def watchdog_script(source):
     return LICENSE_START + (source / "src/web/watchdog.js").read_text(encoding="utf-8") + LICENSE_END
 
 
-FONT_PACKAGE = "fonts-wqy-microhei"
-
-NOTICES = """\
-Tonmira {version}: the web page and what it is made of
-======================================================
-
-index.html (its styles, its script and the calculator's rules), sw.js,
-manifest.webmanifest and the icons are Tonmira, free software under the GNU
-General Public License, version 3 or later: see COPYING.txt.
-Copyright 2026 The Tonmira developers.
-
-The rules in index.html are object code: the C++ of src/rules/ and
-src/web/exports.cpp in Tonmira's source, compiled to WebAssembly by clang
-and shrunk by binaryen's wasm-opt (the base64 text), and the same module
-turned into JavaScript by binaryen's wasm2js. Their source, and that of
-the whole page, is the source of Tonmira {version}, tonmira-{version}.tar.xz,
-offered beside this folder's download (https://tonmira.example/download/{version}/).
-Its bill of materials, tonmira-{version}-web.spdx.json (SPDX 2.3), lists
-every file here and what it is made of.
-
-tonmira-cjk.woff2 is WenQuanYi Micro Hei {font_version} (Debian package
-{font_package}), cut down to the characters of this page. Its licence:
-Apache-2.0 OR GPL-3.0-or-later WITH the font exception; it is used here
-under the Apache License 2.0 (LICENSE-Apache-2.0.txt). Its copyright and
-licence as Debian's copyright file states them: {font_package}-copyright.txt.
-"""
-
-
-def write_licences(source, version, out):
-    """The page's own licence, and the font's: notices that go with the
-    folder but are never fetched by the page."""
-    shutil.copyfile(source / "LICENSES/GPL-3.0-or-later.txt", out / "COPYING.txt")
-    shutil.copyfile("/usr/share/common-licenses/Apache-2.0", out / "LICENSE-Apache-2.0.txt")
-    shutil.copyfile(f"/usr/share/doc/{FONT_PACKAGE}/copyright", out / f"{FONT_PACKAGE}-copyright.txt")
-    font_version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", FONT_PACKAGE],
-                                  check=True, capture_output=True, text=True).stdout
-    (out / "THIRD-PARTY-NOTICES.txt").write_text(
-        NOTICES.format(version=version, font_version=font_version, font_package=FONT_PACKAGE), encoding="utf-8")
-
-
 def source_hash(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
@@ -172,58 +104,6 @@ def policy(script_hashes, style_hashes):
         "font-src 'self'", "img-src 'self'", "manifest-src 'self'", "worker-src 'self'",
         "connect-src 'self'", "base-uri 'none'", "form-action 'none'",
     ])
-
-
-NGINX = """\
-# nginx: serves the Tonmira web page {folder}/ as it should be served.
-# Made by the build together with the page: the policy below carries the
-# hashes of this build's inline script and style. Include it in the server
-# block whose root is the folder, for example:
-#
-#   server {{
-#       listen 443 ssl;
-#       server_name tonmira.example;
-#       root /srv/www/{folder};
-#       include /etc/nginx/snippets/{folder}.nginx.conf;
-#   }}
-#
-# nginx's add_header applies only on the level it is written at, so every
-# location repeats the security headers.
-
-index index.html;
-# index.html.gz and the other .gz files beside the files, made by the build.
-gzip_static on;
-gzip_vary on;
-charset utf-8;
-charset_types text/plain text/css application/javascript application/manifest+json image/svg+xml;
-
-# Icons and the font: a week. The worker caches them by its own list.
-location / {{
-{headers}    add_header Cache-Control "max-age=604800" always;
-}}
-
-# The page and its worker are asked for again at every visit the worker
-# does not answer, so that a new version reaches the players.
-location ~ (/|\\.html|/sw\\.js)$ {{
-{headers}    add_header Cache-Control "no-cache" always;
-}}
-
-location ~ \\.webmanifest$ {{
-    types {{ }}
-    default_type application/manifest+json;
-{headers}    add_header Cache-Control "no-cache" always;
-}}
-"""
-
-
-def nginx_configuration(folder, page_policy):
-    headers = "".join(f'    add_header {name} "{value}" always;\n' for name, value in [
-        # Only an HTTP header can say who may frame the page.
-        ("Content-Security-Policy", page_policy + "; frame-ancestors 'none'"),
-        ("X-Content-Type-Options", "nosniff"),
-        ("Referrer-Policy", "no-referrer"),
-    ])
-    return NGINX.format(folder=folder, headers=headers)
 
 
 def draw_icons(icon_svg, out):
@@ -263,35 +143,27 @@ def subset_font(font, text, out):
 
 
 def main():
-    source, wasm, asm_js, opening_program, font, version, out, nginx_out = sys.argv[1:]
+    source, wasm, asm_js, facts_program, font, version, out = sys.argv[1:]
     source, wasm, asm_js, out = Path(source), Path(wasm), Path(asm_js), Path(out)
     web = source / "src/web"
-    title, texts = form_texts(source / "src/form/dialogform.cpp")
-    locks = lock_texts(source / "src/dialog.cpp")
-    keys = scale(source / "src/rules/scales.h", "keyScale")
-    degrees = scale(source / "src/rules/scales.h", "degreeScale")
-    score_key, degree, instrument_key = opening_state(opening_program)
+    facts = page_facts(facts_program)
+    score_key, degree, instrument_key = facts["opening"]
 
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)
 
     page = (web / "index.html.in").read_text(encoding="utf-8")
-    fields = {
-        "TITLE": title, "SCORE_KEY_LABEL": texts["label"], "DEGREE_LABEL": texts["label_2"],
-        "INSTRUMENT_KEY_LABEL": texts["label_3"], "ATTRIBUTION": texts["label_4"], "VERSION": version,
-        "SCORE_KEY_LOCK_NAME": locks["scoreKeyLockName"],
-        "SCORE_KEY_LOCK_DESCRIPTION": locks["scoreKeyLockDescription"],
-        "DEGREE_LOCK_NAME": locks["degreeLockName"],
-        "DEGREE_LOCK_DESCRIPTION": locks["degreeLockDescription"],
-        "INSTRUMENT_KEY_LOCK_NAME": locks["instrumentKeyLockName"],
-        "INSTRUMENT_KEY_LOCK_DESCRIPTION": locks["instrumentKeyLockDescription"],
-    }
+    fields = {"TITLE": facts["title"], "ATTRIBUTION": facts["attribution"], "VERSION": version}
+    for which, name in enumerate(["SCORE_KEY", "DEGREE", "INSTRUMENT_KEY"]):
+        fields[f"{name}_LABEL"] = facts["labels"][which]
+        fields[f"{name}_LOCK_NAME"] = facts["lockNames"][which]
+        fields[f"{name}_LOCK_DESCRIPTION"] = facts["lockDescriptions"][which]
     for field, value in fields.items():
         page = page.replace(f"@{field}@", html.escape(value))
-    page = (page.replace("@SCORE_KEY_OPTIONS@", options(keys, score_key))
-            .replace("@DEGREE_OPTIONS@", options(degrees, degree))
-            .replace("@INSTRUMENT_KEY_OPTIONS@", options(keys, instrument_key)))
+    page = (page.replace("@SCORE_KEY_OPTIONS@", options(facts["keyScale"], score_key))
+            .replace("@DEGREE_OPTIONS@", options(facts["degreeScale"], degree))
+            .replace("@INSTRUMENT_KEY_OPTIONS@", options(facts["keyScale"], instrument_key)))
 
     rules = rules_script(source, wasm, asm_js)
     script = page_script(rules, source)
@@ -306,16 +178,14 @@ def main():
         sys.exit("index.html.in: a field was left unfilled")
     page = page.replace("@STYLE@", style).replace("@WATCHDOG@", watchdog).replace("@SCRIPT@", script)
     (out / "index.html").write_text(page, encoding="utf-8")
-    Path(nginx_out).write_text(nginx_configuration(out.name, page_policy), encoding="utf-8")
 
-    write_licences(source, version, out)
     shutil.copyfile(source / "data/icons/scalable.svg", out / "tonmira.svg")
     draw_icons(source / "data/icons/scalable.svg", out)
     subset_font(font, page, out / "tonmira-cjk.woff2")
 
     manifest = {
-        "name": title, "short_name": title, "lang": "zh-CN", "dir": "ltr",
-        "description": texts["label_4"],
+        "name": facts["title"], "short_name": facts["title"], "lang": "zh-CN", "dir": "ltr",
+        "description": facts["attribution"],
         "start_url": "./", "scope": "./", "display": "standalone",
         "theme_color": THEME, "background_color": BACKGROUND,
         "icons": [
@@ -327,11 +197,11 @@ def main():
     (out / "manifest.webmanifest").write_text(json.dumps(manifest, ensure_ascii=False, indent=1) + "\n",
                                               encoding="utf-8")
 
-    # Every file but the worker itself and the licence texts, and the
-    # folder's own address, which is what a player opens.
-    files = sorted(p.name for p in out.iterdir() if p.suffix != ".txt")
+    # Every file of the page, and the folder's own address, which is what a
+    # player opens; the cache is named after their contents.
+    files = sorted(p.name for p in out.iterdir())
     digest = hashlib.sha256()
-    for name in sorted(p.name for p in out.iterdir()):
+    for name in files:
         digest.update(name.encode() + b"\0" + (out / name).read_bytes())
     worker = (web / "sw.js.in").read_text(encoding="utf-8")
     worker = worker.replace("@CACHE@", f"tonmira-{version}-{digest.hexdigest()[:12]}")

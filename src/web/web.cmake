@@ -31,9 +31,10 @@ set(TONMIRA_WEB_NGINX ${TONMIRA_WEB_DIR}.nginx.conf)
 # The export glue compiles natively too, for the static analysis.
 add_library(tonmira_web_exports OBJECT src/web/exports.cpp)
 target_link_libraries(tonmira_web_exports PRIVATE tonmira_rules)
-# The opening state the page's markup is written with, from the same rules.
-add_executable(web_opening_state src/web/opening_state.cpp)
-target_link_libraries(web_opening_state PRIVATE tonmira_rules)
+# What the page's markup is written from: the window's texts, the scales and
+# the opening state, printed by the same C++ the window is built of.
+add_executable(web_page_facts src/web/page_facts.cpp)
+target_link_libraries(web_page_facts PRIVATE tonmira_rules)
 
 if(NOT TONMIRA_WASM_CXX OR NOT TONMIRA_WASM_LD OR NOT TONMIRA_WASM_OPT OR NOT TONMIRA_WASM2JS OR NOT TONMIRA_RSVG
    OR NOT TONMIRA_NODE OR NOT EXISTS ${TONMIRA_ACORN}
@@ -69,24 +70,24 @@ add_custom_command(OUTPUT ${web_wasm} ${web_asm_js}
 set(web_stamp ${CMAKE_BINARY_DIR}/web/page.stamp)
 set(web_sources index.html.in page.js rules.js watchdog.js tonmira.css sw.js.in make_page.py check_syntax.mjs)
 list(TRANSFORM web_sources PREPEND ${PROJECT_SOURCE_DIR}/src/web/)
+# The page is made first, then what goes with it: its licences and notices
+# inside the folder, and its nginx configuration beside it (packaging.web).
 add_custom_command(OUTPUT ${web_stamp}
     COMMAND /usr/bin/python3 -B ${PROJECT_SOURCE_DIR}/src/web/make_page.py ${PROJECT_SOURCE_DIR} ${web_wasm}
-        ${web_asm_js} $<TARGET_FILE:web_opening_state> ${TONMIRA_CJK_FONT} ${PROJECT_VERSION} ${TONMIRA_WEB_DIR}
-        ${TONMIRA_WEB_NGINX}
+        ${web_asm_js} $<TARGET_FILE:web_page_facts> ${TONMIRA_CJK_FONT} ${PROJECT_VERSION} ${TONMIRA_WEB_DIR}
     COMMAND ${TONMIRA_NODE} ${PROJECT_SOURCE_DIR}/src/web/check_syntax.mjs ${TONMIRA_WEB_DIR}/index.html
         ${TONMIRA_WEB_DIR}/sw.js
+    COMMAND ${PACKAGING} packaging.web.notices ${PROJECT_VERSION} ${TONMIRA_WEB_DIR} ${TONMIRA_CJK_FONT}
+    COMMAND ${PACKAGING} packaging.web.nginx ${TONMIRA_WEB_DIR} ${TONMIRA_WEB_NGINX}
     COMMAND ${CMAKE_COMMAND} -E touch ${web_stamp}
-    DEPENDS ${web_wasm} ${web_asm_js} web_opening_state ${web_sources} ${TONMIRA_CJK_FONT} src/form/dialogform.cpp src/dialog.cpp
-        LICENSES/GPL-3.0-or-later.txt
-        ${web_rules}/scales.h
-        data/icons/scalable.svg
+    DEPENDS ${web_wasm} ${web_asm_js} web_page_facts ${web_sources} ${TONMIRA_CJK_FONT} ${PACKAGING_SOURCES}
+        LICENSES/GPL-3.0-or-later.txt data/icons/scalable.svg
     COMMENT "Making ${TONMIRA_WEB_DIR}"
     VERBATIM)
 # The folder's bill of materials (SPDX 2.3), beside it.
 set(TONMIRA_WEB_SBOM ${TONMIRA_WEB_DIR}.spdx.json)
 add_custom_command(OUTPUT ${TONMIRA_WEB_SBOM}
-    COMMAND /usr/bin/python3 -B ${PROJECT_SOURCE_DIR}/packaging/sbom.py web ${PROJECT_VERSION} ${TONMIRA_WEB_DIR}
-        ${TONMIRA_CJK_FONT}
-    DEPENDS ${web_stamp} ${PROJECT_SOURCE_DIR}/packaging/sbom.py ${PROJECT_SOURCE_DIR}/packaging/windows/notices.py
+    COMMAND ${PACKAGING} packaging.sbom web ${PROJECT_VERSION} ${TONMIRA_WEB_DIR} ${TONMIRA_CJK_FONT}
+    DEPENDS ${web_stamp} ${PACKAGING_SOURCES}
     VERBATIM)
 add_custom_target(web ALL DEPENDS ${web_stamp} ${TONMIRA_WEB_SBOM})

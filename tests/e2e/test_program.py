@@ -5,7 +5,7 @@
 """The shipped tonmira binary in a real X window, driven by real X input.
 
 Needs an X display and a D-Bus session bus of its own for the accessibility
-tree (tests/desktop-session gives both), and xdotool. Reads what the window
+tree (tests/harness/desktop-session gives both), and xdotool. Reads what the window
 shows through AT-SPI, as a screen reader does, so the program carries no test
 hook. Usage: test_program.py PATH-TO-TONMIRA
 

@@ -4,7 +4,7 @@
 
 """What a screen reader gets from the shipped tonmira: the accessibility tree
 read over AT-SPI, as Orca reads it, on X11 or on Wayland (whichever display
-tests/desktop-session gives). The names and relations of the six controls,
+tests/harness/desktop-session gives). The names and relations of the six controls,
 a lock made through the lock button's own accessibility action, as switch
 access and voice control make it, and the events that tell of a selector
 that followed the player's change.

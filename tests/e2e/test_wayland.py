@@ -6,7 +6,7 @@
 a virtual keyboard (wtype), the window read from outside through the
 compositor's own view of it and through the accessibility tree.
 
-Runs in tests/desktop-session --wayland [--scale N], with
+Runs in tests/harness/desktop-session --wayland [--scale N], with
 TONMIRA_OUTPUT_SCALE=N. Usage: test_wayland.py PATH-TO-TONMIRA
 """
 

@@ -10,20 +10,19 @@ in the ways a fault would spoil it. A release's own checks compare the
 downloads with what this same code says, so a fault in it would pass there;
 here it fails.
 
-usage: test_bills.py (unittest; the packaging folder is found from here)
+usage: PYTHONPATH=SOURCE_ROOT test_bills.py (unittest)
 """
 
 import json
-import sys
+import subprocess
 import tempfile
 import unittest
 import zipfile
 from pathlib import Path
 
-PACKAGING = Path(__file__).resolve().parents[2] / "packaging"
-sys.path.insert(0, str(PACKAGING))
-import sbom  # noqa: E402
-from sbom import notices  # noqa: E402
+from packaging import dpkg, sbom
+from packaging.licences import Licences, debian_licence, licence_problems
+from packaging.windows import notices, trace
 
 # A machine-readable Debian copyright file, as short as shows the cases: a
 # licence with an exception, one in parentheses, one SPDX does not list
@@ -63,14 +62,14 @@ Linker script and memory map
  .debug_info    0x0000000000000000     0x9000 {build}/CMakeFiles/tonmira.dir/src/dialog.cpp.obj
 """
 
-# What notices.py index keeps of Qt's source, cut down: zlib's attribution,
-# and which compiled files take it in.
+# What the toolkit's trace keeps of Qt's source, cut down: zlib's
+# attribution, and which objects of the libraries were made from it.
 INDEX = {
     "attributions": [{"Id": "zlib", "Name": "Data Compression Library (zlib)", "Version": "1.2.13",
                       "LicenseId": "Zlib", "License": "zlib License", "LicenseFile": "LICENSE",
                       "Copyright": "(C) 1995-2022 Jean-loup Gailly and Mark Adler", "Homepage": "",
                       "Folder": "src/3rdparty/zlib", "Covers": ["src/3rdparty/zlib"]}],
-    "sources": {"src/3rdparty/zlib/src/adler32.c": ["zlib"], "src/corelib/text/qstring.cpp": []},
+    "members": {"libQt6BundledZLIB.a(adler32.c.obj)": ["zlib"], "libQt6Core.a(qstring.cpp.obj)": []},
 }
 
 # A library Debian installs with the compiler, on every machine that builds:
@@ -80,7 +79,7 @@ USR_LIBRARY = "/usr/lib/x86_64-linux-gnu/libc.a"
 
 class LicenceExpressions(unittest.TestCase):
     def test_debian_names(self):
-        licences = sbom.Licences()
+        licences = Licences()
         for field, expected in [
             ("GPL-3+ with Font exception", "GPL-3.0-or-later WITH Font-exception-2.0"),
             ("(MIT or Apache-2.0) and BSD-3-clause", "(MIT OR Apache-2.0) AND BSD-3-Clause"),
@@ -94,13 +93,13 @@ class LicenceExpressions(unittest.TestCase):
                 self.assertEqual(licences.debian(field), expected)
 
     def test_a_licence_name_is_one_licence_even_with_or_in_it(self):
-        licences = sbom.Licences()
+        licences = Licences()
         ref = licences.name('BSD 3-clause "New" or "Revised" License', lambda name: "its text")
         self.assertEqual(ref, "LicenseRef-BSD-3-clause-New-or-Revised-License")
         self.assertEqual(licences.refs[ref]["extractedText"], "its text")
 
     def test_qt_attributions(self):
-        licences = sbom.Licences()
+        licences = Licences()
         for given, expected in [
             ("(MIT OR Apache-2.0) AND BSD-3-Clause", "(MIT OR Apache-2.0) AND BSD-3-Clause"),
             ("LGPL-3.0-only OR GPL-2.0-only OR GPL-3.0-only", "LGPL-3.0-only OR GPL-2.0-only OR GPL-3.0-only"),
@@ -129,7 +128,7 @@ class LicenceExpressions(unittest.TestCase):
             ("mit", "written MIT"),
         ]:
             with self.subTest(expression=expression):
-                problems = sbom.licence_problems(expression, known)
+                problems = licence_problems(expression, known)
                 if problem is None:
                     self.assertEqual(problems, [])
                 else:
@@ -138,18 +137,18 @@ class LicenceExpressions(unittest.TestCase):
 
 class DebianCopyright(unittest.TestCase):
     def test_the_whole_package_and_one_file(self):
-        licences = sbom.Licences()
-        self.assertEqual(sbom.debian_licence("fixture", licences, COPYRIGHT),
+        licences = Licences()
+        self.assertEqual(debian_licence("fixture", licences, COPYRIGHT),
                          "((MIT OR Apache-2.0) AND BSD-3-Clause) AND (LicenseRef-Artistic OR GPL-2.0-or-later)"
                          " AND (GPL-3.0-or-later WITH Font-exception-2.0)")
         self.assertEqual(licences.refs["LicenseRef-Artistic"]["extractedText"].split("\n")[1],
                          'The "Artistic License", in full.')
-        self.assertEqual(sbom.debian_licence("fixture", sbom.Licences(), COPYRIGHT, file="font/x.ttf"),
+        self.assertEqual(debian_licence("fixture", Licences(), COPYRIGHT, file="font/x.ttf"),
                          "GPL-3.0-or-later WITH Font-exception-2.0")
 
     def test_prose_copyright_needs_a_known_package(self):
         with self.assertRaises(SystemExit):
-            sbom.debian_licence("fixture", sbom.Licences(), "Copyright 2020 Someone; see the GPL.\n")
+            debian_licence("fixture", Licences(), "Copyright 2020 Someone; see the GPL.\n")
 
 
 class LinkerMap(unittest.TestCase):
@@ -167,7 +166,7 @@ class LinkerMap(unittest.TestCase):
             (self.build / "CMakeFiles" / "tonmira.dir" / "src").mkdir(parents=True, exist_ok=True)
             (self.build / "CMakeFiles" / "tonmira.dir" / "src" / obj).write_bytes(b"")
         self.map = root / "tonmira.map"
-        self.usr_package = notices.debian_package(USR_LIBRARY)
+        self.usr_package = dpkg.owner(USR_LIBRARY)
 
     def write_map(self, usr=USR_LIBRARY):
         self.map.write_text(MAP.format(build=self.build, toolkit=self.toolkit, usr=usr), encoding="utf-8")
@@ -194,6 +193,13 @@ class LinkerMap(unittest.TestCase):
             self.components(usr=str(elsewhere))
         self.assertIn("libfoo.a", str(stopped.exception))
 
+    def test_an_object_the_trace_does_not_know_stops_the_build(self):
+        index = notices.toolkit_index(str(self.toolkit))
+        del index["members"]["libQt6Core.a(qstring.cpp.obj)"]
+        with self.assertRaises(SystemExit) as stopped:
+            notices.components(self.write_map(), str(self.toolkit), str(self.build), index)
+        self.assertIn("libQt6Core.a(qstring.cpp.obj)", str(stopped.exception))
+
     def notices_naming(self, *titles):
         rule = "=" * 76
         return "\r\n".join(line for title in titles for line in [rule, title, rule, "  text", ""])
@@ -215,8 +221,65 @@ class LinkerMap(unittest.TestCase):
         self.assertIn("noticed but not in the .exe: libpng", str(stopped.exception))
 
 
+class ToolkitTrace(unittest.TestCase):
+    """The trace of a small build, made by ninja with a stand-in compiler
+    that records what each object was made from as GCC does (a depfile):
+    an object that only includes a third-party header is made from that
+    code too, and an object with no record stops the trace."""
+
+    BUILD = """\
+rule cc
+  command = printf '%s: %s %s\\n' $out $in $headers > $out.d && touch $out
+  depfile = $out.d
+  deps = gcc
+rule C_STATIC_LIBRARY_LINKER__Core_Release
+  command = touch $out
+build obj/adler32.c.obj: cc ../src/3rdparty/zlib/adler32.c
+  headers = ../src/3rdparty/zlib/zlib.h
+build obj/qzip.cpp.obj: cc ../src/corelib/qzip.cpp
+  headers = ../src/3rdparty/zlib/zlib.h ../src/corelib/qzip_p.h
+build obj/qstring.cpp.obj: cc ../src/corelib/qstring.cpp
+  headers = ../src/corelib/qstring.h
+build lib/libQt6Core.a: C_STATIC_LIBRARY_LINKER__Core_Release obj/adler32.c.obj obj/qzip.cpp.obj $
+    obj/qstring.cpp.obj
+"""
+
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory()
+        self.addCleanup(scratch.cleanup)
+        self.source, self.build = Path(scratch.name) / "source", Path(scratch.name) / "source" / "build"
+        zlib = self.source / "src" / "3rdparty" / "zlib"
+        zlib.mkdir(parents=True)
+        (zlib / "qt_attribution.json").write_text(json.dumps(INDEX["attributions"][0] | {"Path": ""}),
+                                                  encoding="utf-8")
+        for name in ["src/3rdparty/zlib/adler32.c", "src/3rdparty/zlib/zlib.h", "src/corelib/qzip.cpp",
+                     "src/corelib/qzip_p.h", "src/corelib/qstring.cpp", "src/corelib/qstring.h"]:
+            (self.source / name).parent.mkdir(parents=True, exist_ok=True)
+            (self.source / name).write_text("", encoding="utf-8")
+        self.build.mkdir()
+        (self.build / "build.ninja").write_text(self.BUILD, encoding="utf-8")
+
+    def ninja(self, *arguments):
+        subprocess.run(["ninja", "-C", str(self.build), *arguments], check=True, capture_output=True)
+
+    def test_each_object_is_traced_to_what_it_was_made_from(self):
+        self.ninja()
+        self.assertEqual(trace.trace(self.source, self.build), {
+            "libQt6Core.a(adler32.c.obj)": ["zlib"],
+            "libQt6Core.a(qstring.cpp.obj)": [],
+            "libQt6Core.a(qzip.cpp.obj)": ["zlib"],  # by its #include alone
+        })
+
+    def test_an_object_without_a_record_stops_the_trace(self):
+        self.ninja()
+        (self.build / ".ninja_deps").unlink()
+        with self.assertRaises(SystemExit) as stopped:
+            trace.trace(self.source, self.build)
+        self.assertIn("obj/adler32.c.obj", str(stopped.exception))
+
+
 class BillOfMaterials(unittest.TestCase):
-    """sbom.py check on a small download and a document made for it, then
+    """The bill of materials' check on a small download and a document made for it, then
     spoiled as a fault would spoil it."""
 
     def setUp(self):
@@ -227,7 +290,7 @@ class BillOfMaterials(unittest.TestCase):
         with zipfile.ZipFile(self.download, "w") as archive:
             archive.writestr("tonmira.exe", b"MZ fixture")
             archive.writestr("README.txt", b"read me")
-        licences = sbom.Licences()
+        licences = Licences()
         licence = licences.debian("GPL-2+ or Artistic", lambda name: "The Artistic License." if name == "Artistic" else None)
         components = [sbom.component_package("fixture", "Fixture", "1.0", licence, ("fixture", "1.0-1"))]
         links = [("SPDXRef-Download", "CONTAINS", sbom.spdx_id("Component", "fixture"))]

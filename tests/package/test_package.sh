@@ -152,12 +152,12 @@ install)
     check_hardening /usr/bin/tonmira
 
     status=0
-    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$here/../desktop-session" "$here/../start_and_escape.sh" /usr/bin/tonmira \
+    LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$here/../harness/desktop-session" "$here/../start_and_escape.sh" /usr/bin/tonmira \
         || status=$?
     [ "$status" -eq 0 ] || fail "the installed tonmira ended with status $status"
     # The interpreter and its flags, as the tests' CMake file gives them.
     read -ra python <<<"${TONMIRA_PYTHON:?the Python command line, which CTest sets}"
-    LANG=C.UTF-8 "$here/../desktop-session" --wayland "${python[@]}" \
+    LANG=C.UTF-8 "$here/../harness/desktop-session" --wayland "${python[@]}" \
         "$here/../e2e/test_wayland.py" /usr/bin/tonmira || fail "the installed tonmira failed on Wayland"
 
     apt_get purge tonmira

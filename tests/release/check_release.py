@@ -14,6 +14,7 @@ usage: check_release.py RELEASE_DIR CHANGELOG
 
 import hashlib
 import json
+import os
 import re
 import subprocess
 import sys
@@ -49,8 +50,8 @@ def pe_string(data, key):
 
 
 def sbom_check(sbom, download):
-    result = subprocess.run(["/usr/bin/python3", "-B", str(ROOT / "packaging" / "sbom.py"), "check", str(sbom),
-                             str(download)], capture_output=True, text=True)
+    result = subprocess.run(["/usr/bin/python3", "-B", "-m", "packaging.sbom", "check", str(sbom), str(download)],
+                            capture_output=True, text=True, env={**os.environ, "PYTHONPATH": str(ROOT)})
     if result.returncode:
         problems.append(result.stderr.strip())
 

@@ -80,7 +80,7 @@ export async function launch(engine, { dark = false } = {}) {
   throw new Error(`unknown engine ${engine}`);
 }
 
-// WebKitGTK in the desktop session's X server (tests/desktop-session). The
+// WebKitGTK in the desktop session's X server (tests/harness/desktop-session). The
 // dark scheme comes from GTK's dark theme.
 async function launchWebKit(dark) {
   const env = { ...process.env, ...(dark ? { GTK_THEME: "Adwaita:dark" } : {}) };

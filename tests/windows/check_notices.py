@@ -11,6 +11,7 @@ name is in the .zip, with none there that they do not name.
 usage: check_notices.py ZIP MAP TOOLKIT BUILD_DIR
 """
 
+import os
 import re
 import subprocess
 import sys
@@ -19,15 +20,16 @@ import zipfile
 from pathlib import Path
 
 zip_file, map_file, toolkit, build_dir = sys.argv[1:]
-notices_script = Path(__file__).resolve().parents[2] / "packaging" / "windows" / "notices.py"
+root = Path(__file__).resolve().parents[2]
 with zipfile.ZipFile(zip_file) as archive, tempfile.TemporaryDirectory() as scratch:
     names = set(archive.namelist())
     if "THIRD-PARTY-NOTICES.txt" not in names:
         sys.exit(f"{zip_file} has no THIRD-PARTY-NOTICES.txt")
     notices = Path(scratch) / "THIRD-PARTY-NOTICES.txt"
     notices.write_bytes(archive.read("THIRD-PARTY-NOTICES.txt"))
-    agreement = subprocess.run([sys.executable, "-B", str(notices_script), "check", map_file, toolkit, build_dir,
-                                str(notices)], capture_output=True, text=True)
+    agreement = subprocess.run([sys.executable, "-B", "-m", "packaging.windows.notices", "check", map_file, toolkit,
+                                build_dir, str(notices)], capture_output=True, text=True,
+                               env={**os.environ, "PYTHONPATH": str(root)})
     problems = [agreement.stderr.strip()] if agreement.returncode else []
     named = set(re.findall(r"licences/[^\s,;)]+\.txt", notices.read_text(encoding="utf-8")))
     shipped = {name for name in names if name.startswith("licences/")}

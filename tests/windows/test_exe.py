@@ -5,7 +5,7 @@
 """tonmira.exe under Wine, black-box: the window it maps on the X display,
 real X input (XTEST, through xdotool), and the window's pixels.
 
-Runs inside tests/wine (TONMIRA_WINE_UNIX=1), which gives it a display and a
+Runs inside tests/harness/wine (TONMIRA_WINE_UNIX=1), which gives it a display and a
 Wine prefix of its own. Usage: test_exe.py PATH-TO-TONMIRA.EXE
 
 The toolkit's Windows accessibility is not reachable from outside Wine, so

@@ -10,9 +10,9 @@
 # in it), then the silent uninstall named by that entry, after which no file
 # and no registry value of ours is left.
 #   usage: test_installer.sh SETUP.exe VERSION ICON.ico
-# Runs inside tests/wine (TONMIRA_WINE_UNIX=1), which gives it its own
+# Runs inside tests/harness/wine (TONMIRA_WINE_UNIX=1), which gives it its own
 # display and Wine prefix. The older installer is made from the same files
-# by make-downloads.py beside the installer's script, with version 0.9.0.
+# by packaging.windows.downloads beside the installer's script, with version 0.9.0.
 set -Eeuo pipefail
 # A step that fails without a word of its own still says which it was.
 trap 'status=$?; echo "FAIL: line $LINENO: $BASH_COMMAND (status $status)" >&2' ERR
@@ -47,7 +47,7 @@ unzip_dir=$work/files
 mkdir -p "$unzip_dir"
 python3 -B -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
     "${setup%-setup.exe}.zip" "$unzip_dir"
-python3 -B "$root/packaging/windows/make-downloads.py" 0.9.0 "$unzip_dir/tonmira.exe" \
+PYTHONPATH=$root /usr/bin/python3 -B -m packaging.windows.downloads 0.9.0 "$unzip_dir/tonmira.exe" \
     "$icon" "$root/LICENSES/GPL-3.0-or-later.txt" \
     "$root/packaging/windows/README.txt" "$unzip_dir" "$root/packaging/windows/tonmira.nsi" "$work/old" >/dev/null
 old_setup=$(ls "$work"/old/*-setup.exe)

@@ -10,7 +10,7 @@
 # and that it rejects against another one. The unsigned downloads of the
 # build carry none.
 #   usage: test_signing.sh EXE ZIP VERSION ICON.ico
-# Runs inside tests/wine (TONMIRA_WINE_UNIX=1), which gives it a Wine prefix
+# Runs inside tests/harness/wine (TONMIRA_WINE_UNIX=1), which gives it a Wine prefix
 # of its own to install into.
 set -euo pipefail
 exe=$1
@@ -41,7 +41,7 @@ unzip_exe() { python3 -B -c 'import sys, zipfile; sys.stdout.buffer.write(zipfil
 
 # The notices as the unsigned .zip carries them.
 python3 -B -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$work/unsigned"
-python3 -B "$root/packaging/windows/make-downloads.py" --sign "$work/tonmira-test-signing.pem" \
+PYTHONPATH=$root /usr/bin/python3 -B -m packaging.windows.downloads --sign "$work/tonmira-test-signing.pem" \
     "$work/tonmira-test-signing.key" "$version" "$exe" "$icon" "$root/LICENSES/GPL-3.0-or-later.txt" \
     "$root/packaging/windows/README.txt" "$work/unsigned" "$root/packaging/windows/tonmira.nsi" "$work/signed" >/dev/null
 setup=$(ls "$work"/signed/*-setup.exe)

@@ -8,39 +8,28 @@ README in English and Chinese, and the third-party notices with their
 licence texts) and tonmira-VERSION-windows-x86_64-setup.exe (the installer,
 from tonmira.nsi).
 
-usage: make-downloads.py [--sign CERT KEY] VERSION EXE ICON LICENCE README NOTICES NSI OUT_DIR
+usage: python3 -m packaging.windows.downloads [--sign CERT KEY] VERSION EXE ICON LICENCE README NOTICES NSI OUT_DIR
 
-NOTICES is a folder with THIRD-PARTY-NOTICES.txt and licences/ (notices.py).
+NOTICES is a folder with THIRD-PARTY-NOTICES.txt and licences/ (packaging.windows.notices).
 
 With --sign, tonmira.exe (in both), the installer and its uninstaller are
 signed with the code-signing certificate CERT and its key KEY (sign-exe).
 
-The texts get Windows line ends. Every file in the .zip carries the time of
-the release, from the first entry of debian/changelog (or
-SOURCE_DATE_EPOCH, when set), and neither owner nor permissions, so two
-builds of one commit give the same bytes, whenever they are made.
+The texts get Windows line ends. The .zip is made as on Windows, with
+neither owner nor permissions, by packaging.archive, so two builds of one
+commit give the same bytes, whenever they are made.
 """
 
-import email.utils
 import os
 import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
-import zipfile
 
+from packaging import archive
 
-def release_date(root):
-    if "SOURCE_DATE_EPOCH" in os.environ:
-        return int(os.environ["SOURCE_DATE_EPOCH"])
-    with open(os.path.join(root, "debian", "changelog"), encoding="utf-8") as changelog:
-        for line in changelog:
-            if line.startswith(" -- "):
-                # " -- Name <address>  Thu, 11 Dec 2026 12:00:00 +0000"
-                return int(email.utils.parsedate_to_datetime(line.split(">", 1)[1].strip()).timestamp())
-    raise SystemExit("debian/changelog has no trailer line with a date")
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def windows_text(path, version):
@@ -63,8 +52,7 @@ def main():
     sign = None
     if args[:1] == ["--sign"]:
         cert, key = (os.path.abspath(path) for path in args[1:3])
-        sign = " ".join(shlex.quote(part) for part in
-                        (os.path.join(os.path.dirname(os.path.abspath(__file__)), "sign-exe"), cert, key))
+        sign = " ".join(shlex.quote(part) for part in (os.path.join(HERE, "sign-exe"), cert, key))
         args = args[3:]
     version, exe, icon, licence, readme, notices, nsi, out = args
     name = "tonmira-%s-windows-x86_64" % version
@@ -78,16 +66,8 @@ def main():
     for text in sorted(os.listdir(os.path.join(notices, "licences"))):
         files["licences/" + text] = open(os.path.join(notices, "licences", text), "rb").read()
 
-    root = os.path.join(os.path.dirname(os.path.abspath(nsi)), "..", "..")
-    stamp = time.gmtime(max(release_date(root), 315532800))[:6]  # a .zip holds no time before 1980
-    archive = os.path.join(out, name + ".zip")
-    with zipfile.ZipFile(archive + ".part", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
-        for filename in sorted(files):
-            info = zipfile.ZipInfo(filename, date_time=stamp)
-            info.compress_type = zipfile.ZIP_DEFLATED
-            info.create_system = 0  # made on "Windows": no Unix owner or mode
-            z.writestr(info, files[filename])
-    os.replace(archive + ".part", archive)
+    archive.write("windows-zip", [archive.Entry(path, data) for path, data in files.items()],
+                  os.path.join(out, name + ".zip"))
 
     with tempfile.TemporaryDirectory() as stage:
         os.mkdir(os.path.join(stage, "licences"))
@@ -100,7 +80,7 @@ def main():
         defines = ["-DSIGN=" + sign] if sign else []
         subprocess.run(["makensis", "-V2", "-INPUTCHARSET", "UTF8", "-DVERSION=" + version, "-DFILES=" + stage,
                         "-DOUTFILE=" + setup, "-DSIZE_KB=%d" % size_kb, *defines, nsi], check=True)
-    print(archive)
+    print(os.path.join(out, name + ".zip"))
     print(setup)
 
 
