@@ -57,7 +57,7 @@ def main():
     election = ""
     if choice:
         shutil.copyfile(f"/usr/share/common-licenses/{COMMON_LICENCES[choice]}", out / f"LICENSE-{choice}.txt")
-        election = f"; it is used here under {choice} (LICENSE-{choice}.txt)"
+        election = f"It is used here under {choice} (LICENSE-{choice}.txt).\n"
     text = (ROOT / "packaging/web/THIRD-PARTY-NOTICES.txt.in").read_text(encoding="utf-8")
     for field, value in {"VERSION": version, "FONT_NAME": font_name, "FONT_VERSION": font_version,
                          "FONT_PACKAGE": package, "FONT_LICENCE": licence, "FONT_ELECTION": election}.items():
