@@ -21,9 +21,12 @@ set(FEATURE_optimize_size ON CACHE BOOL "")
 # install prefix (a static program takes its own folder as the prefix), and
 # the source and build folders, which lie in the builder's home, are named
 # from the work folder (TONMIRA_TOOLKIT_WORK, given by scripts/toolkit) on.
+# And built for Windows 7 SP1, as the program is
+# (cmake/windows.toolchain.cmake, whose flags these replace): what Qt uses
+# of newer Windows it looks up at run time (patches/qt6-base/).
 set(FEATURE_relocatable ON CACHE BOOL "")
-set(CMAKE_C_FLAGS "-ffile-prefix-map=${TONMIRA_TOOLKIT_WORK}=." CACHE STRING "")
-set(CMAKE_CXX_FLAGS "-ffile-prefix-map=${TONMIRA_TOOLKIT_WORK}=." CACHE STRING "")
+set(CMAKE_C_FLAGS "-ffile-prefix-map=${TONMIRA_TOOLKIT_WORK}=. -D_WIN32_WINNT=0x0601 -DWINVER=0x0601" CACHE STRING "")
+set(CMAKE_CXX_FLAGS "-ffile-prefix-map=${TONMIRA_TOOLKIT_WORK}=. -D_WIN32_WINNT=0x0601 -DWINVER=0x0601" CACHE STRING "")
 
 # Modules and libraries the program does not use. OpenGL stays: the windows
 # platform plugin does not build without it (it asks whether GL is software).

@@ -16,6 +16,15 @@ set(CMAKE_C_COMPILER ${triplet}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${triplet}-g++-posix)
 set(CMAKE_RC_COMPILER ${triplet}-windres)
 
+# Windows 7 SP1 is the oldest the program runs on: its headers declare
+# nothing newer, so a newer function can only be reached through a lookup
+# at run time, never imported by accident (tests/windows/check_imports.py
+# checks the result). The toolkit's options say the same.
+set(windows_7 "-D_WIN32_WINNT=0x0601 -DWINVER=0x0601")
+set(CMAKE_C_FLAGS_INIT ${windows_7})
+set(CMAKE_CXX_FLAGS_INIT ${windows_7})
+set(CMAKE_RC_FLAGS_INIT ${windows_7})
+
 # Debian's own moc, rcc and uic, of the same Qt version, do the host's part.
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
