@@ -192,9 +192,12 @@ def windows(version, map_file, toolkit, build_dir, *downloads):
                                           f"{attribution.get('License', name)}. {entry['copyright']}".strip())
         short_id = component.split(":", 1)[-1]
         source = entry["source"] if component != "tonmira" else ("tonmira", version)
+        comment = "in tonmira.exe from: " + ", ".join(entry["inputs"])
+        if component == "qt":
+            comment = " ".join(line.strip() for line in [*notices.modified(toolkit), comment])
         components.append(component_package(short_id, entry["name"], entry["version"] or
                                             (version if component == "tonmira" else ""), licence, source,
-                                            entry["copyright"], "in tonmira.exe from: " + ", ".join(entry["inputs"])))
+                                            entry["copyright"], comment))
         kind = "GENERATED_FROM" if component == "tonmira" else "STATIC_LINK"
         links.append((spdx_id("File", "tonmira.exe"), kind, spdx_id("Component", short_id)))
         if component.startswith("qt:"):

@@ -111,6 +111,19 @@ def inventory(map_file, toolkit, build_dir):
     return entries
 
 
+def modified(toolkit):
+    """The notice's lines saying that Qt was changed, when the toolkit was
+    built with patches of ours (scripts/toolkit keeps those it applied)."""
+    series = Path(os.path.realpath(toolkit)) / "source" / "patches" / "series"
+    if not series.is_file():
+        return []
+    patches = [line.split("#", 1)[0].strip() for line in series.read_text(encoding="utf-8").splitlines()]
+    count = len([patch for patch in patches if patch])
+    return [f"Modified: changed by the Tonmira developers ({count} patches), so that the",
+            "  program starts on Windows 7 SP1 to 11; the patches are in the source",
+            "  bundle's qt6-base/patches/, and what each changes is in its header."]
+
+
 def write(map_file, toolkit, build_dir, out):
     out = Path(out)
     licences_in = Path(os.path.realpath(toolkit)) / "source" / "licences"
@@ -141,6 +154,7 @@ def write(map_file, toolkit, build_dir, out):
                 "  licences/Qt-debian-copyright.txt (Debian's copyright file).",
                 f"Copyright: {entry['copyright']}",
                 f"Source: Debian source package {source_package} {source_version}, as built: see README.txt",
+                *modified(toolkit),
                 f"In tonmira.exe from: {inputs}"]))
         elif component.startswith("qt:"):
             attribution = entry["attribution"]

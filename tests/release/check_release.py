@@ -133,6 +133,19 @@ with tarfile.open(release / f"tonmira-{version}-windows-source.tar") as tar:
             data = tar.extractfile(f"{top}/{folder}/{name}").read()
             if hashlib.sha256(data).hexdigest() != listed.get(name):
                 problems.append(f"the Windows source bundle's {folder}/{name} is not the one kept")
+    # Our patches to Qt, as the toolkit applied them: the same files as in
+    # Tonmira's source, and its README saying how to apply them.
+    bundled = {n[len(f"{top}/qt6-base/patches/"):]: tar.extractfile(n).read() for n in names
+               if n.startswith(f"{top}/qt6-base/patches/") and tar.getmember(n).isfile()}
+    with tarfile.open(release / source) as source_tar:
+        ours = {n.split("/patches/qt6-base/", 1)[1]: source_tar.extractfile(n).read()
+                for n in source_tar.getnames() if "/patches/qt6-base/" in n and source_tar.getmember(n).isfile()}
+    expect("the Windows source bundle's patches to Qt", sorted(bundled), sorted(ours))
+    for name in sorted(set(bundled) & set(ours)):
+        if bundled[name] != ours[name]:
+            problems.append(f"the Windows source bundle's qt6-base/patches/{name} is not the one in {source}")
+    if "patches/series" not in bundle_readme:
+        problems.append("the Windows source bundle's README.txt does not say how the patches apply")
 
 # The web folder: its name, its notices and its worker's cache.
 with zipfile.ZipFile(release / f"{web}.zip") as archive, tempfile.TemporaryDirectory() as scratch:

@@ -6,7 +6,8 @@
 """The third-party notices as the .zip ships them, held against the linker's
 map of the .exe: every component that gives the .exe bytes has a notice,
 every notice is of such a component, and every licence text the notices
-name is in the .zip, with none there that they do not name.
+name is in the .zip, with none there that they do not name. A toolkit
+built with our patches to Qt is noticed as modified, with their number.
 
 usage: check_notices.py ZIP MAP TOOLKIT BUILD_DIR
 """
@@ -37,6 +38,12 @@ with zipfile.ZipFile(zip_file) as archive, tempfile.TemporaryDirectory() as scra
         problems.append("licence texts named but not in the .zip: " + ", ".join(sorted(named - shipped)))
     if shipped - named:
         problems.append("licence texts in the .zip that no notice names: " + ", ".join(sorted(shipped - named)))
+    series = Path(toolkit) / "source" / "patches" / "series"
+    if series.is_file():
+        count = len([line for line in series.read_text(encoding="utf-8").splitlines()
+                     if line.split("#", 1)[0].strip()])
+        if f"Modified: changed by the Tonmira developers ({count} patches)" not in notices.read_text(encoding="utf-8"):
+            problems.append(f"Qt was built with {count} patches of ours, and its notice does not say so")
 if problems:
     sys.exit("\n".join(problems))
 print(agreement.stdout.strip() + f"; {len(shipped)} licence texts, each named")
