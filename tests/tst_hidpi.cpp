@@ -2,10 +2,20 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+// Windows 10's DPI awareness types; the program is built for Windows 7's
+// headers, and the test looks up the functions itself.
+#ifdef _WIN32
+#  undef WINVER
+#  define WINVER 0x0A00
+#  undef _WIN32_WINNT
+#  define _WIN32_WINNT 0x0A00
+#endif
+
 #include "dialogprobe.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStyle>
@@ -14,6 +24,9 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+// The toolkit's lookup of a newer Windows' functions, which a test build
+// can make fail (windows/no_lookups.cpp).
+extern "C" QFunctionPointer qt_windows_lookup(const char *library, const char *function);
 #endif
 
 // The window on a high-density screen: an X11 one as QT_SCALE_FACTOR gives
@@ -28,13 +41,16 @@ class TestHiDpi : public QObject
 {
     Q_OBJECT
 
+public:
+    static void initMain();
+
 private slots:
     void initTestCase();
     void windowSizeInDevicePixels();
     void everyEntryFitsItsSelector_data();
     void everyEntryFitsItsSelector();
     void everyLabelShowsAllItsText();
-    void perMonitorDpiAwareOnWindows();
+    void dpiAwareOnWindows();
     void selectorAnswersTheScreensPointer();
 
 private:
@@ -87,12 +103,40 @@ QPoint devicePoint(const QWidget *widget, QPoint logical, qreal factor)
     return {qRound(global.x() * factor), qRound(global.y() * factor)};
 }
 
+#ifdef Q_OS_WIN
+// What the toolkit declared the process to be as it started, from its own
+// log. Wine reports every process per-monitor aware whatever it declares,
+// and keeps only the first declaration, so there only the declaration
+// itself tells what Windows would make of the process.
+QStringList declarations;
+QtMessageHandler previousHandler = nullptr;
+
+void keepDeclarations(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (qstrcmp(context.category, "qt.qpa.windows") != 0)
+        previousHandler(type, context, message);
+    else if (message.startsWith(QLatin1String("DpiAwareness")))
+        declarations << message;
+}
+#endif
+
 } // namespace
+
+// Before the application and its platform plugin start.
+void TestHiDpi::initMain()
+{
+#ifdef Q_OS_WIN
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.windows.debug=true"));
+    previousHandler = qInstallMessageHandler(keepDeclarations);
+#endif
+}
 
 void TestHiDpi::initTestCase()
 {
     bool ok = false;
 #ifdef Q_OS_WIN
+    qInstallMessageHandler(previousHandler);
+    QLoggingCategory::setFilterRules(QString());
     if (QGuiApplication::platformName() != QLatin1String("windows"))
         QSKIP("needs the windows platform");
     factor = qEnvironmentVariable("TONMIRA_WINE_DPI").toInt(&ok) / 96.0;
@@ -181,10 +225,29 @@ void TestHiDpi::everyLabelShowsAllItsText()
 // Windows draws a window that is not aware of each monitor's scaling
 // blurred, stretched from 96 DPI, when it moves to a second monitor with
 // other scaling. The toolkit declares the process per-monitor aware itself
-// at start-up, before any window exists.
-void TestHiDpi::perMonitorDpiAwareOnWindows()
+// at start-up, before any window exists. Where Windows has no per-monitor
+// awareness to declare (before 10, or here a build in which every lookup
+// of a newer function fails), the process is aware of the system's DPI, as
+// Windows 7's programs are, and drawn sharp at it.
+void TestHiDpi::dpiAwareOnWindows()
 {
 #ifdef Q_OS_WIN
+    const bool perMonitor = qt_windows_lookup("user32", "SetProcessDpiAwarenessContext") != nullptr;
+    // Per-monitor: version 2 where Windows has it (10, version 1703 on), or
+    // else the first version (8.1, and Wine, which refuses version 2). The
+    // system's where Windows has neither: asked for per-monitor, the
+    // process is then aware of the system DPI (1).
+    QCOMPARE(declarations.size(), qsizetype(1));
+    const QString declared = declarations.first();
+    if (perMonitor) {
+        QVERIFY2(declared == QLatin1String("DpiAwareness: DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2")
+                     || declared == QLatin1String("DpiAwareness= 2 effective process DPI awareness= 2"),
+                 qPrintable(declared));
+    } else {
+        QCOMPARE(declared, QStringLiteral("DpiAwareness= 2 effective process DPI awareness= 1"));
+        QVERIFY(IsProcessDPIAware());
+        return;
+    }
     using GetContext = DPI_AWARENESS_CONTEXT(WINAPI *)();
     using GetAwareness = DPI_AWARENESS(WINAPI *)(DPI_AWARENESS_CONTEXT);
     const HMODULE user32 = GetModuleHandleW(L"user32.dll");

@@ -4,9 +4,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The installer on a Windows the program cannot start on (Wine set to
-# Windows Vista): silent, it ends with status 2 and installs nothing; shown,
-# it says why in a message box, whose screenshot it keeps, and installs
-# nothing once the player closes it.
+# Windows Vista, TONMIRA_WINE_VERSION=vista): silent, it ends with status 2
+# and installs nothing; shown, it says why in a message box, whose
+# screenshot it keeps, and installs nothing once the player closes it.
 #   usage: test_installer_refusal.sh SETUP.exe SCREENSHOT.png
 # Runs inside tests/harness/wine (TONMIRA_WINE_UNIX=1), which gives it its own
 # display and Wine prefix.
@@ -20,7 +20,7 @@ drive=$WINEPREFIX/drive_c
 files() { (cd "$drive" && find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | LC_ALL=C sort); }
 mentions() { wineserver -w; grep -i -h 'tonmira' "$WINEPREFIX"/*.reg || true; }
 
-wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d vista /f >/dev/null
+[ "${TONMIRA_WINE_VERSION:-}" = vista ] || fail "run with TONMIRA_WINE_VERSION=vista"
 wineserver -w
 before=$(files)
 [ -z "$(mentions)" ] || fail "the fresh prefix already mentions tonmira"
