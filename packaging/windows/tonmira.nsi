@@ -31,10 +31,11 @@ SetDateSave off
 !define PRODUCT "Tonmira"
 !define PUBLISHER "The Tonmira developers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
-; The oldest Windows tonmira.exe starts on, by its build number: Windows 10
-; version 1703. On anything older Windows' loader refuses the program for a
-; function it lacks, so the installer refuses first, and says what to use.
-!define OLDEST_BUILD 15063
+; The oldest Windows tonmira.exe starts on, by its build number: Windows 7
+; with Service Pack 1. On anything older Windows' loader refuses the program
+; for a function it lacks, so the installer refuses first, and says what to
+; use.
+!define OLDEST_BUILD 7601
 !define WEB_PAGE "https://tonmira.example/"
 
 Name "${PRODUCT}"
@@ -75,8 +76,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright 2026 ${PUBLISHER}. Licence: 
 !insertmacro MUI_LANGUAGE "SimpChinese"
 LangString ShowNotices ${LANG_ENGLISH} "Show the third-party notices"
 LangString ShowNotices ${LANG_SIMPCHINESE} "查看第三方软件声明"
-LangString NeedsWindows ${LANG_ENGLISH} "${PRODUCT} needs 64-bit Windows 10 (version 1703) or later, and this computer has an older or 32-bit Windows. Nothing was installed.$\r$\n$\r$\nThe same calculator works in a web browser:$\r$\n${WEB_PAGE}"
-LangString NeedsWindows ${LANG_SIMPCHINESE} "${PRODUCT} 需要 64 位 Windows 10（1703 版）或更新的 Windows，这台电脑的 Windows 版本较旧或是 32 位的。没有安装任何东西。$\r$\n$\r$\n同样的计算器可以在浏览器里使用：$\r$\n${WEB_PAGE}"
+LangString NeedsWindows ${LANG_ENGLISH} "${PRODUCT} needs 64-bit Windows 7 with Service Pack 1 or a later Windows, and this computer has an older or 32-bit Windows. Nothing was installed.$\r$\n$\r$\nThe same calculator works in a web browser:$\r$\n${WEB_PAGE}"
+LangString NeedsWindows ${LANG_SIMPCHINESE} "${PRODUCT} 需要 64 位 Windows 7 SP1 或更新的 Windows，这台电脑的 Windows 版本较旧或是 32 位的。没有安装任何东西。$\r$\n$\r$\n同样的计算器可以在浏览器里使用：$\r$\n${WEB_PAGE}"
 LangString SourceOffer ${LANG_ENGLISH} "If you accept, click I Agree. The source of all of this program is offered beside this installer: tonmira-${VERSION}.tar.xz and tonmira-${VERSION}-windows-source.tar (README.txt)."
 LangString SourceOffer ${LANG_SIMPCHINESE} "如果接受，请点击“我接受”。本程序全部的源码和本安装程序放在一起提供：tonmira-${VERSION}.tar.xz 和 tonmira-${VERSION}-windows-source.tar（见 README.txt）。"
 
