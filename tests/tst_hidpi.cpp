@@ -5,10 +5,10 @@
 // Windows 10's DPI awareness types; the program is built for Windows 7's
 // headers, and the test looks up the functions itself.
 #ifdef _WIN32
-#  undef WINVER
-#  define WINVER 0x0A00
-#  undef _WIN32_WINNT
-#  define _WIN32_WINNT 0x0A00
+#undef WINVER
+#define WINVER 0x0A00
+#undef _WIN32_WINNT
+#define _WIN32_WINNT 0x0A00
 #endif
 
 #include "dialogprobe.h"

@@ -80,9 +80,10 @@ contents)
         /usr/share/doc/tonmira/copyright /usr/share/doc/tonmira/changelog.gz; do
         grep -qx "$file" <<<"$files" || fail "$file is not in the package"
     done
-    # The copyright file names the licences of REUSE's LICENSES/, no other.
+    # The copyright file names the licences of REUSE's LICENSES/, no other;
+    # a choice of licences ("A or B") names each.
     deb_licences=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/tonmira/copyright \
-        | sed -n 's/^License: //p' | sort -u)
+        | sed -n 's/^License: //p' | sed 's/ or /\n/g' | sort -u)
     reuse_licences=$(cd "$root/LICENSES" && ls | sed 's/\.txt$//' | sort -u)
     [ "$deb_licences" = "$reuse_licences" ] || fail "copyright names '$deb_licences', LICENSES/ holds '$reuse_licences'"
     ;;

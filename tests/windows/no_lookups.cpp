@@ -12,7 +12,9 @@
 
 #include <QtGlobal>
 
-extern "C" QFunctionPointer qt_windows_lookup(const char *, const char *)
+extern "C" QFunctionPointer qt_windows_lookup(const char *library, const char *function)
 {
+    Q_UNUSED(library)
+    Q_UNUSED(function)
     return nullptr;
 }
