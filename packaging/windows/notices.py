@@ -113,12 +113,11 @@ def inventory(map_file, toolkit, build_dir):
 
 def modified(toolkit):
     """The notice's lines saying that Qt was changed, when the toolkit was
-    built with patches of ours (scripts/toolkit keeps those it applied)."""
-    series = Path(os.path.realpath(toolkit)) / "source" / "patches" / "series"
-    if not series.is_file():
+    built with patches of ours (scripts/toolkit keeps those it applied, and
+only those)."""
+    count = len(list((Path(os.path.realpath(toolkit)) / "source" / "patches").glob("*.patch")))
+    if not count:
         return []
-    patches = [line.split("#", 1)[0].strip() for line in series.read_text(encoding="utf-8").splitlines()]
-    count = len([patch for patch in patches if patch])
     return [f"Modified: changed by the Tonmira developers ({count} patches), so that the",
             "  program starts on Windows 7 SP1 to 11; the patches are in the source",
             "  bundle's qt6-base/patches/, and what each changes is in its header."]

@@ -38,12 +38,10 @@ with zipfile.ZipFile(zip_file) as archive, tempfile.TemporaryDirectory() as scra
         problems.append("licence texts named but not in the .zip: " + ", ".join(sorted(named - shipped)))
     if shipped - named:
         problems.append("licence texts in the .zip that no notice names: " + ", ".join(sorted(shipped - named)))
-    series = Path(toolkit) / "source" / "patches" / "series"
-    if series.is_file():
-        count = len([line for line in series.read_text(encoding="utf-8").splitlines()
-                     if line.split("#", 1)[0].strip()])
-        if f"Modified: changed by the Tonmira developers ({count} patches)" not in notices.read_text(encoding="utf-8"):
-            problems.append(f"Qt was built with {count} patches of ours, and its notice does not say so")
+    count = len(list((Path(toolkit) / "source" / "patches").glob("*.patch")))
+    if count and f"Modified: changed by the Tonmira developers ({count} patches)" not in notices.read_text(
+            encoding="utf-8"):
+        problems.append(f"Qt was built with {count} patches of ours, and its notice does not say so")
 if problems:
     sys.exit("\n".join(problems))
 print(agreement.stdout.strip() + f"; {len(shipped)} licence texts, each named")
