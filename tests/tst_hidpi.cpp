@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Windows 10's DPI awareness types; the program is built for Windows 7's
-// headers, and the test looks up the functions itself.
+// Windows 10's DPI awareness declarations; the program is built for
+// Windows 7's headers, and the test looks up the functions as the toolkit
+// does.
 #ifdef _WIN32
 #undef WINVER
 #define WINVER 0x0A00
@@ -248,13 +249,10 @@ void TestHiDpi::dpiAwareOnWindows()
         QVERIFY(IsProcessDPIAware());
         return;
     }
-    using GetContext = DPI_AWARENESS_CONTEXT(WINAPI *)();
-    using GetAwareness = DPI_AWARENESS(WINAPI *)(DPI_AWARENESS_CONTEXT);
-    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    const auto context = reinterpret_cast<GetContext>(
-        reinterpret_cast<void *>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
-    const auto awareness = reinterpret_cast<GetAwareness>(
-        reinterpret_cast<void *>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    const auto context = reinterpret_cast<decltype(&GetThreadDpiAwarenessContext)>(
+        qt_windows_lookup("user32", "GetThreadDpiAwarenessContext"));
+    const auto awareness = reinterpret_cast<decltype(&GetAwarenessFromDpiAwarenessContext)>(
+        qt_windows_lookup("user32", "GetAwarenessFromDpiAwarenessContext"));
     QVERIFY(context && awareness);
     QCOMPARE(int(awareness(context())), int(DPI_AWARENESS_PER_MONITOR_AWARE));
 #else
