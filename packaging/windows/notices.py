@@ -27,9 +27,10 @@ import json
 import os
 import re
 import shutil
-import subprocess
 import sys
 from pathlib import Path
+
+from debian.deb822 import Dsc
 
 from packaging import dpkg, linkmap
 
@@ -76,6 +77,17 @@ def components(map_file, toolkit, build_dir, index):
 RULE = "=" * 76
 
 
+def qt_source_version(toolkit):
+    """The version of Debian's qt6-base source the toolkit was built from,
+    as its own .dsc, kept beside it, says; not the host's Qt, which may be
+    another."""
+    dscs = sorted((Path(os.path.realpath(toolkit)) / "source").glob("qt6-base_*.dsc"))
+    if len(dscs) != 1:
+        sys.exit(f"{toolkit}: its source/ holds {len(dscs)} qt6-base .dsc files, not one")
+    with dscs[0].open(encoding="utf-8") as dsc:
+        return Dsc(dsc)["Version"]
+
+
 def inventory(map_file, toolkit, build_dir):
     """Each component that gives tonmira.exe bytes, as both the notices and
     the bill of materials describe it: its id, name, version, licence as its
@@ -83,8 +95,7 @@ def inventory(map_file, toolkit, build_dir):
     it is built from, and the inputs of the map it is in."""
     index = toolkit_index(toolkit)
     by_id = {a["Id"]: a for a in index["attributions"]}
-    qt_source = subprocess.run(["dpkg-query", "-W", "-f=${source:Version}", "qt6-base-dev"],
-                               check=True, capture_output=True, text=True).stdout
+    qt_source = qt_source_version(toolkit)
     found = components(map_file, toolkit, build_dir, index)
     entries = []
     for component in sorted(found, key=lambda c: (c != "tonmira", c != "qt", c)):

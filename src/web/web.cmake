@@ -13,8 +13,9 @@
 # on without WebAssembly. Nothing of it names a build folder, so two builds
 # give the same bytes.
 
-find_program(TONMIRA_WASM_CXX clang++-14)
-find_program(TONMIRA_WASM_LD wasm-ld-14)
+# The release's default clang and lld, by their unversioned names.
+find_program(TONMIRA_WASM_CXX clang++)
+find_program(TONMIRA_WASM_LD wasm-ld)
 find_program(TONMIRA_WASM_OPT wasm-opt)
 find_program(TONMIRA_WASM2JS wasm2js)
 find_program(TONMIRA_RSVG rsvg-convert)
