@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 // What one user change costs: the whole cascade in the dialog against the
 // same index changes made on a form whose selectors are connected to nothing.

@@ -104,7 +104,7 @@ void keepHeldValueReadable(QComboBox *selector)
     QPalette palette = selector->palette();
     const QColor text = palette.color(QPalette::Active, QPalette::ButtonText);
     const QColor background = palette.color(QPalette::Active, QPalette::Button);
-    const auto fade = [](float from, float to) { return from + (to - from) * heldTextFade; };
+    const auto fade = [](float from, float to) { return from + ((to - from) * heldTextFade); };
     const QColor held = QColor::fromRgbF(fade(text.redF(), background.redF()),
                                          fade(text.greenF(), background.greenF()),
                                          fade(text.blueF(), background.blueF()));

@@ -9,7 +9,7 @@
 
 #include <QComboBox>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 #include <array>
 

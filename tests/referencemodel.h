@@ -7,13 +7,14 @@
 #include <QByteArray>
 
 #include <array>
+#include <cstdint>
 
 // What the calculator must do, written down independently of the dialog's
 // code: plain modular arithmetic and the table of which selector follows
 // which. The tests compare the dialog against it.
 namespace model {
 
-enum Selector { NoLock = -1, ScoreKey = 0, Degree = 1, InstrumentKey = 2 };
+enum Selector : std::int8_t { NoLock = -1, ScoreKey = 0, Degree = 1, InstrumentKey = 2 };
 constexpr const char *selectorNames[] = {"score key", "degree", "instrument key"};
 
 // S, D, I: score key, degree, instrument key, as selector indices.
@@ -54,6 +55,8 @@ inline Triple expectedAfter(Triple state, int lock, int changed, int newIndex)
         break;
     case InstrumentKey:
         state[2] = (state[0] + state[1]) % 12;
+        break;
+    default: // -1: the changed selector is the held one, and nothing follows
         break;
     }
     return state;

@@ -5,7 +5,7 @@
 #include "calculator.h"
 #include "referencemodel.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace rules;
 
@@ -107,7 +107,7 @@ void TestCalculator::lockPressChangesOnlyTheLock()
 // states are read off as a player would name them.
 void TestCalculator::playerSession()
 {
-    enum Action { Choose, Lock };
+    enum Action : std::uint8_t { Choose, Lock };
     struct Step
     {
         Action action;

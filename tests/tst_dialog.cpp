@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <array>
 

@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QtTest>
+#include <QTest>
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -5,7 +5,7 @@
 #include "circle.h"
 #include "scales.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "dialogprobe.h"
 #include "referencemodel.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <random>
 #include <vector>
@@ -37,8 +37,12 @@ long actionsFromEnvironment()
 // only for a check that fails.
 #define SOAK_VERIFY(condition, message)                                                                      \
     do {                                                                                                     \
-        if (!(condition))                                                                                    \
-            QVERIFY2(condition, (where() + ": " + (message)).constData());                                   \
+        const bool holds = (condition);                                                                      \
+        if (!holds) {                                                                                        \
+            const QByteArray description = where() + ": " + (message);                                       \
+            if (!QTest::qVerify(false, #condition, description.constData(), __FILE__, __LINE__))             \
+                return;                                                                                      \
+        }                                                                                                    \
     } while (false)
 
 // One index-changed emission as a connected receiver sees it.
@@ -72,9 +76,8 @@ void TestSoak::randomActions()
     // runs once the dialog's slot for that emission has returned.
     std::vector<Emission> emissions;
     for (int i = 0; i < 3; ++i) {
-        connect(w.selectors[i], &QComboBox::currentIndexChanged, this, [&emissions, i](int index) {
-            emissions.push_back({i, index});
-        });
+        const auto record = [&emissions, i](int index) { emissions.push_back({i, index}); };
+        connect(w.selectors[i], &QComboBox::currentIndexChanged, this, record);
     }
 
     std::mt19937_64 random(seed);

@@ -7,6 +7,7 @@
 #include "circle.h"
 
 #include <array>
+#include <cstdint>
 
 // The calculator's whole behaviour as pure functions on a value: the three
 // selector indices and which of them is locked. The window's slots ask
@@ -18,7 +19,7 @@
 // C++ runtime.
 namespace rules {
 
-enum Selector : int { ScoreKey = 0, Degree = 1, InstrumentKey = 2 };
+enum Selector : std::uint8_t { ScoreKey = 0, Degree = 1, InstrumentKey = 2 };
 constexpr int selectorCount = 3;
 constexpr int noLock = -1;
 

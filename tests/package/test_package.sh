@@ -44,10 +44,15 @@ unpacked_binary() {
 # stack protector are required. Fortify is required as far as it can go: its
 # line may say that the binary calls only libc functions that have no checked
 # form; that it was compiled with -D_FORTIFY_SOURCE=2 is checked apart.
-# Control-flow protection is not among Debian 12's amd64 flags.
+# Control-flow protection is not among Debian 12's amd64 flags. Branch
+# protection (BTI and PAC) is AArch64's; the hardening-check of Debian 13
+# asks for it on every architecture, and that of Debian 12 has no such check.
 check_hardening() {
-    local report
-    report=$(hardening-check --nocfprotection --nofortify "$1") || { echo "$report"; fail "$1 is not hardened"; }
+    local report options=(--nocfprotection --nofortify)
+    if [ "$(dpkg --print-architecture)" != arm64 ] && grep -q nobranchprotection "$(command -v hardening-check)"; then
+        options+=(--nobranchprotection)
+    fi
+    report=$(hardening-check "${options[@]}" "$1") || { echo "$report"; fail "$1 is not hardened"; }
     echo "$report"
     grep -Eq 'Fortify Source functions: (yes|no, only unprotected functions found!)( \(ignored\))?$' <<<"$report" \
         || fail "fortified functions are missing from $1"
@@ -65,8 +70,19 @@ contents)
     field() { dpkg-deb --field "$deb" "$1"; }
     [ "$(field Package)" = tonmira ] || fail "package name"
     [ "$(field Version)" = "$version" ] || fail "the package says version $(field Version), the program $version"
-    for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
-        field Depends | grep -Eq "(^|, )${library//+/\\+} \(>= [^)]+\)" || fail "Depends lacks a computed $library"
+    # Each library the program links names, by the package that has it
+    # here (libqt6core6 on Debian 12, libqt6core6t64 on 13), with the
+    # version its symbols need.
+    unpacked_binary "$deb"
+    needed=$(objdump -p "$unpacked/usr/bin/tonmira" | awk '$1 == "NEEDED" { print $2 }')
+    rm -rf "$unpacked"
+    [ -n "$needed" ] || fail "the program names no library"
+    multiarch=$(dpkg-architecture -q DEB_HOST_MULTIARCH)
+    for soname in $needed; do
+        library=$(dpkg-query --search "*/$multiarch/$soname" | grep -v '^diversion ' | sed -n '1s/:.*//p')
+        [ -n "$library" ] || fail "no installed package has $soname"
+        field Depends | grep -Eq "(^|, )${library//+/\\+} \(>= [^)]+\)" \
+            || fail "Depends lacks a computed $library, which has $soname"
     done
     field Depends | grep -Eq '(^|, )qt6-qpa-plugins(,|$)' || fail "Depends lacks qt6-qpa-plugins"
     [ "$(field Recommends)" = "fonts-wqy-microhei, qt6-wayland" ] || fail "Recommends is '$(field Recommends)'"
@@ -94,7 +110,20 @@ lintian)
     # The whole upload: source package, binary package and debug symbols.
     # Every tag counts, down to pedantic ones; overrides shipped in the
     # package, each with its reason, are shown too.
-    lintian --display-experimental --display-info --pedantic --show-overrides --info \
+    # The package follows the policy of the newest Debian it is built on.
+    # An older release's lintian knows only an older policy and says so with
+    # newer-standards-version, which asks for a newer lintian; that tag alone
+    # is left out there, and only while the policy is newer than it knows.
+    suppress=()
+    standards=$(sed -n 's/^Standards-Version: //p' "$root/debian/control")
+    known=$(/usr/bin/python3 -c 'import json, sys
+print(max(json.load(open(sys.argv[1]))["releases"], key=lambda r: r["epoch"])["version"])' \
+        /usr/share/lintian/data/debian-policy/releases.json)
+    if dpkg --compare-versions "$standards" gt "$known"; then
+        echo "lintian knows Debian Policy up to $known, the package follows $standards: newer-standards-version left out"
+        suppress=(--suppress-tags newer-standards-version)
+    fi
+    lintian --display-experimental --display-info --pedantic --show-overrides --info "${suppress[@]}" \
         --fail-on error,warning,info,pedantic,experimental "${changes[0]}"
     echo "lintian: nothing to report on $(basename "${changes[0]}")"
     ;;
