@@ -26,7 +26,9 @@ import pyatspi
 from Xlib import X, display, protocol
 
 TONMIRA = None  # set from the command line
-TIMEOUT = 120.0
+# A wait for an event that never comes ends at half the test's own bound
+# (CTest's 120 s), so that the test can still say what it waited for.
+TIMEOUT = 60.0
 
 
 def wait_for(what, predicate, timeout=TIMEOUT):

@@ -30,11 +30,16 @@ def seat_has_keyboard():
     return any(device["type"] == "keyboard" for seat in sway("-t", "get_seats") for device in seat["devices"])
 
 
+# An object in the protocol log, as libwayland names it: "wl_surface@12"
+# until 1.22, "wl_surface#12" from 1.23 on (Debian 13).
+OBJECT = r"{}[@#]\d+"
+
+
 def keyboard_entries(log):
     """How often the program was told, in its protocol log, that a keyboard
     entered its window."""
     with open(log) as protocol:
-        return len(re.findall(r"wl_keyboard@\d+\.enter\(", protocol.read()))
+        return len(re.findall(OBJECT.format("wl_keyboard") + r"\.enter\(", protocol.read()))
 
 
 def press(key, log):
@@ -91,9 +96,14 @@ class WaylandTest(unittest.TestCase):
 
         self.assertNotIn('Could not find the Qt platform plugin "wayland"', protocol)
         self.assertIn("xdg_toplevel", protocol)  # it spoke Wayland itself
-        # Drawn for the output's scale, not drawn at 1 and enlarged by the compositor.
-        scales = {int(s) for s in re.findall(r"wl_surface@\d+\.set_buffer_scale\((\d+)\)", protocol)}
-        self.assertEqual(max(scales | {1}), OUTPUT_SCALE, sorted(scales))
+        # Drawn for the output's scale, not drawn at 1 and enlarged by the
+        # compositor: the last buffer it drew into is the window's size times
+        # the scale, whether Qt tells the compositor so by the surface's
+        # buffer scale (Qt 6.4) or by a viewport on it (Qt 6.8).
+        buffers = re.findall(OBJECT.format("wl_shm_pool") + r"\.create_buffer\(new id "
+                             + OBJECT.format("wl_buffer") + r", \d+, (\d+), (\d+),", protocol)
+        self.assertTrue(buffers, "no buffer in the protocol log")
+        self.assertEqual(tuple(int(n) for n in buffers[-1]), (437 * OUTPUT_SCALE, 341 * OUTPUT_SCALE), buffers)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The package in a clean Debian 12 system, as Debian's own machines meet it.
+# The package in a clean system of the machine's own Debian release, as
+# Debian's own machines for that release meet it.
 #   clean_system.sh base                  make the base system, or reuse it
 #   clean_system.sh build       DIR WORK  build DIR's source package in it from
 #                                         its Build-Depends alone; the .deb must
@@ -12,8 +13,8 @@
 #   clean_system.sh piuparts    DIR WORK  install, remove and purge DIR's .deb
 #                                         in it; nothing may be left behind
 # DIR holds a full build (scripts/package): .dsc, source tarball and .deb.
-# The base is Debian 12 with build-essential (mmdebstrap's buildd set), made
-# from this machine's apt sources and cached as a tarball for a week, in
+# The base is that release with build-essential (mmdebstrap's buildd set),
+# made from this machine's apt sources and cached as a tarball for a week, in
 # $XDG_CACHE_HOME/tonmira (default ~/.cache/tonmira): later runs download
 # only the packages they install into their copy of it.
 # Root only: chroots and piuparts need it. Exit 77 means skipped.
@@ -21,7 +22,10 @@ set -euo pipefail
 
 command=$1
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/tonmira
-base=$cache/bookworm-buildd.tar.gz
+# The package is built for the release it is built on: Debian 12's .deb in
+# Debian 12, Debian 13's in Debian 13.
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:?/etc/os-release names no release}")
+base=$cache/$suite-buildd.tar.gz
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "SKIP: $*"; exit 77; }
@@ -47,7 +51,7 @@ apt_sources() {
 make_base() {
     mkdir -p "$cache"
     # Tests that share the base wait for the one that makes it.
-    exec 9>"$cache/bookworm-buildd.lock"
+    exec 9>"$cache/$suite-buildd.lock"
     flock 9
     if [ -s "$base" ] && [ -z "$(find "$base" -mtime +7)" ]; then
         echo "reusing $base, made $(date -r "$base" '+%F %R')"
@@ -57,7 +61,7 @@ make_base() {
     mapfile -t sources < <(apt_sources)
     echo "making $base from ${sources[*]:-the default mirror}"
     # Compressed, as piuparts expects.
-    mmdebstrap --quiet --variant=buildd --format=tar bookworm - "${sources[@]}" | gzip >"$base.part"
+    mmdebstrap --quiet --variant=buildd --format=tar "$suite" - "${sources[@]}" | gzip >"$base.part"
     mv "$base.part" "$base"
 }
 
@@ -128,7 +132,7 @@ autopkgtest)
 
 piuparts)
     # The base's own sources (the machine's) rather than a mirror named here.
-    piuparts --basetgz="$base" --distribution=bookworm --keep-sources-list --tmpdir="$work" "$deb"
+    piuparts --basetgz="$base" --distribution="$suite" --keep-sources-list --tmpdir="$work" "$deb"
     ;;
 
 *)
