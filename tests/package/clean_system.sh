@@ -12,6 +12,9 @@
 #   clean_system.sh autopkgtest DIR WORK  run debian/tests on DIR's .deb in it
 #   clean_system.sh piuparts    DIR WORK  install, remove and purge DIR's .deb
 #                                         in it; nothing may be left behind
+#   clean_system.sh upgrade     DIR WORK  install DIR's .deb, made on Debian 12,
+#                                         upgrade the system to Debian 13 as its
+#                                         release notes say, and start it again
 # DIR holds a full build (scripts/package): .dsc, source tarball and .deb.
 # The base is that release with build-essential (mmdebstrap's buildd set),
 # made from this machine's apt sources and cached as a tarball for a week, in
@@ -21,6 +24,7 @@
 set -euo pipefail
 
 command=$1
+here=$(cd "$(dirname "$0")" && pwd)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/tonmira
 # The package is built for the release it is built on: Debian 12's .deb in
 # Debian 12, Debian 13's in Debian 13.
@@ -60,8 +64,20 @@ make_base() {
     local sources
     mapfile -t sources < <(apt_sources)
     echo "making $base from ${sources[*]:-the default mirror}"
-    # Compressed, as piuparts expects.
-    mmdebstrap --quiet --variant=buildd --format=tar "$suite" - "${sources[@]}" | gzip >"$base.part"
+    # Compressed, as piuparts expects. mmdebstrap hands apt a pipe by its
+    # number, which apt's hooks name to /bin/sh; Debian's dash reads only
+    # numbers below 10, and under CTest the descriptors inherited from it
+    # and this script's lock push the pipe past 9 (Debian 13's mmdebstrap
+    # then fails with "Bad fd number"). So it starts with none but the
+    # standard three. Debian 13's buildd set has no useradd, which the
+    # builds and tests in the base need for their ordinary users.
+    (
+        for fd in /proc/"$BASHPID"/fd/*; do
+            fd=${fd##*/}
+            ((fd > 2)) && eval "exec $fd>&-"
+        done
+        exec mmdebstrap --quiet --variant=buildd --include=passwd --format=tar "$suite" - "${sources[@]}"
+    ) | gzip >"$base.part"
     mv "$base.part" "$base"
 }
 
@@ -128,6 +144,42 @@ autopkgtest)
     echo "summary:"
     cat "$work/out/summary"
     [ "$status" -eq 0 ] || fail "autopkgtest ended with status $status"
+    ;;
+
+upgrade)
+    # The path a player takes: the package installed on Debian 12, then the
+    # whole system upgraded to Debian 13 (its Qt 6.8 and the t64 libraries),
+    # the package kept, and the program started and closed before and after.
+    [ "$suite" = bookworm ] || skip "the upgrade from Debian 12 starts from a package made on Debian 12; this is $suite"
+    unpack_base
+    mount_kernel_files
+    mkdir "$chroot/check"
+    cp "$deb" "$here/../harness/desktop-session" "$here/../start_and_escape.sh" "$chroot/check/"
+    # Nothing in a chroot starts services.
+    printf '#!/bin/sh\nexit 101\n' >"$chroot/usr/sbin/policy-rc.d"
+    chmod +x "$chroot/usr/sbin/policy-rc.d"
+    in_chroot() { chroot "$chroot" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+        DEBIAN_FRONTEND=noninteractive "$@"; }
+    started() {
+        in_chroot env QT_QPA_PLATFORM=xcb /check/desktop-session /check/start_and_escape.sh /usr/bin/tonmira \
+            || fail "tonmira did not start and close with status 0 $1"
+        echo "tonmira started and closed with status 0 $1, with Qt $(in_chroot dpkg-query -W -f='${Version}' \
+            'libqt6core6*' | tail -n 1)"
+    }
+    in_chroot apt-get -q update
+    in_chroot apt-get -q -y --no-install-recommends install "/check/$(basename "$deb")" python3 xvfb xdotool \
+        dbus-daemon
+    started "on Debian 12"
+    # As Debian 13's release notes have it: the sources renamed, then a
+    # minimal upgrade, then the full one.
+    find "$chroot/etc/apt" \( -name '*.list' -o -name '*.sources' \) -exec sed -i 's/\bbookworm\b/trixie/g' {} +
+    in_chroot apt-get -q update
+    in_chroot apt-get -q -y -o Dpkg::Options::=--force-confnew upgrade --without-new-pkgs
+    in_chroot apt-get -q -y -o Dpkg::Options::=--force-confnew full-upgrade
+    grep -q '^VERSION_CODENAME=trixie$' "$chroot/etc/os-release" || fail "the system is not Debian 13 after the upgrade"
+    in_chroot dpkg-query -W -f='${Status}\n' tonmira | grep -qx 'install ok installed' \
+        || fail "the upgrade removed tonmira"
+    started "on Debian 13"
     ;;
 
 piuparts)
