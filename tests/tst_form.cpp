@@ -224,7 +224,8 @@ void TestForm::stateAfterSetup()
     QCOMPARE(ui.comboBox->currentText(), QStringLiteral("C"));
     QCOMPARE(ui.comboBox_2->currentText(), QStringLiteral("5"));
     QCOMPARE(ui.comboBox_3->currentText(), QStringLiteral("C"));
-    for (const QWidget *widget : dialog.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+    const QList<QWidget *> children = dialog.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const QWidget *widget : children) {
         QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
         QVERIFY2(!widget->isHidden(), qPrintable(widget->objectName()));
     }
