@@ -25,9 +25,19 @@ set(CMAKE_C_FLAGS_INIT ${windows_7})
 set(CMAKE_CXX_FLAGS_INIT ${windows_7})
 set(CMAKE_RC_FLAGS_INIT ${windows_7})
 
-# Debian's own moc, rcc and uic, of the same Qt version, do the host's part.
-set(QT_HOST_PATH /usr)
-set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+# Qt's moc, rcc and uic of the toolkit's own version do the host's part:
+# those scripts/toolkit built beside it (host/) where the host's Qt is
+# another version, otherwise Debian's own. The toolkit's own build names
+# them itself.
+if(NOT QT_HOST_PATH)
+    if(TONMIRA_TOOLKIT AND EXISTS ${TONMIRA_TOOLKIT}/host/lib/cmake)
+        set(QT_HOST_PATH ${TONMIRA_TOOLKIT}/host)
+        set(QT_HOST_PATH_CMAKE_DIR ${TONMIRA_TOOLKIT}/host/lib/cmake)
+    else()
+        set(QT_HOST_PATH /usr)
+        set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+    endif()
+endif()
 
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TONMIRA_TOOLKIT)
 set(CMAKE_FIND_ROOT_PATH /usr/${triplet} ${TONMIRA_TOOLKIT})
