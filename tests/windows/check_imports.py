@@ -65,7 +65,7 @@ UNDECLARED_BUT_OLD = {
 HEADERS = """windows.h shellscalingapi.h roapi.h winstring.h dxgi1_3.h d3d11.h d3d9.h dwrite.h uxtheme.h dwmapi.h
 shlobj.h shlwapi.h shellapi.h commdlg.h imm.h mmsystem.h winsock2.h lm.h wtsapi32.h userenv.h authz.h aclapi.h
 objbase.h oleauto.h psapi.h stdio.h stdlib.h string.h wchar.h time.h math.h process.h io.h locale.h signal.h
-setjmp.h direct.h ctype.h malloc.h errno.h assert.h wctype.h""".split()
+setjmp.h direct.h ctype.h mbctype.h malloc.h errno.h assert.h wctype.h""".split()
 
 
 def imports(exe):
@@ -76,7 +76,10 @@ def imports(exe):
                                text=True).stdout.splitlines():
         if line.startswith("\tDLL Name: "):
             dll = line.split(": ", 1)[1].strip()
-        elif dll and re.match(r"^\t[0-9a-f]+\t", line):
+        # binutils 2.40 (Debian 12) writes "\tac79f8\t 1018  Name", 2.44
+        # (Debian 13) "\t00ad55f8  <none>  0011  Name": an address, then
+        # the name last.
+        elif dll and re.match(r"^\t[0-9a-f]+\s", line):
             table[dll].append(line.split()[-1])
         elif not line.strip():
             dll = None
