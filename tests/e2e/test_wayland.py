@@ -75,7 +75,8 @@ class WaylandTest(unittest.TestCase):
         view = wait_for("the compositor to show the window",
                         lambda: view_of(program.process.pid))
         self.assertEqual(view["app_id"], "tonmira")
-        self.assertEqual((view["geometry"]["width"], view["geometry"]["height"]), (437, 341))
+        size = (view["geometry"]["width"], view["geometry"]["height"])
+        self.assertEqual(size, (437, 341))
 
         self.assertEqual(program.dialog.name, "Tonmira")
         self.assertEqual(program.shown(), ["G", "5", "G"])
@@ -103,7 +104,7 @@ class WaylandTest(unittest.TestCase):
         buffers = re.findall(OBJECT.format("wl_shm_pool") + r"\.create_buffer\(new id "
                              + OBJECT.format("wl_buffer") + r", \d+, (\d+), (\d+),", protocol)
         self.assertTrue(buffers, "no buffer in the protocol log")
-        self.assertEqual(tuple(int(n) for n in buffers[-1]), (437 * OUTPUT_SCALE, 341 * OUTPUT_SCALE), buffers)
+        self.assertEqual(tuple(int(n) for n in buffers[-1]), tuple(n * OUTPUT_SCALE for n in size), buffers)
 
 
 if __name__ == "__main__":

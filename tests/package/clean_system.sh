@@ -109,6 +109,12 @@ mount_kernel_files() {
     mount --bind /dev "$chroot/dev"
 }
 
+# Runs a command in the copy, with nothing of this machine's environment.
+in_chroot() {
+    chroot "$chroot" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+        DEBIAN_FRONTEND=noninteractive "$@"
+}
+
 case "$command" in
 build)
     unpack_base
@@ -117,14 +123,12 @@ build)
     # As on Debian's build machines: the Build-Depends installed as root, the
     # build itself run by an ordinary user.
     mount_kernel_files
-    bash -euo pipefail -c '
-        in_chroot() { chroot "$0" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
-        in_chroot apt-get -q update
-        in_chroot env DEBIAN_FRONTEND=noninteractive apt-get -q -y --no-install-recommends build-dep "/build/$1"
-        in_chroot useradd --create-home builder
-        in_chroot chown -R builder: /build
-        in_chroot runuser -u builder -- sh -c "cd /build && dpkg-source -x $1 source && cd source && dpkg-buildpackage --build=binary --no-sign"
-    ' "$chroot" "$(basename "$dsc")"
+    in_chroot apt-get -q update
+    in_chroot apt-get -q -y --no-install-recommends build-dep "/build/$(basename "$dsc")"
+    in_chroot useradd --create-home builder
+    in_chroot chown -R builder: /build
+    in_chroot runuser -u builder -- sh -c "cd /build && dpkg-source -x $(basename "$dsc") source && cd source \
+        && dpkg-buildpackage --build=binary --no-sign"
     built=$(one "$chroot/build" "$(basename "$deb")")
     cp "$built" "$work/"
     (cd "$work" && sha256sum "$(basename "$deb")")
@@ -158,8 +162,6 @@ upgrade)
     # Nothing in a chroot starts services.
     printf '#!/bin/sh\nexit 101\n' >"$chroot/usr/sbin/policy-rc.d"
     chmod +x "$chroot/usr/sbin/policy-rc.d"
-    in_chroot() { chroot "$chroot" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-        DEBIAN_FRONTEND=noninteractive "$@"; }
     started() {
         in_chroot env QT_QPA_PLATFORM=xcb /check/desktop-session /check/start_and_escape.sh /usr/bin/tonmira \
             || fail "tonmira did not start and close with status 0 $1"
